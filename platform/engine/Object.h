@@ -1,0 +1,94 @@
+#pragma once
+// Identity and weak handles for engine objects.
+//
+// Nothing outside the object tree owns an object. Long-lived references (static instances, lists
+// in controllers, tween targets, sequence captures) are Ref<T>: a generation-checked handle into
+// one process-wide slot table that reads empty once the object is destroyed.
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+namespace runemarch::platform::engine {
+
+class Object;
+
+class ObjectTable {
+public:
+    struct Id {
+        uint32_t index = 0;
+        uint32_t generation = 0;  // 0 never names a live object
+        constexpr bool operator==(const Id&) const = default;
+    };
+    static Id Register(Object* object);
+    // After this the id reads empty everywhere; the slot is reused with a new generation.
+    static void Invalidate(Id id);
+    static Object* Lookup(Id id) {
+        auto& slots = Slots();
+        if (id.generation == 0 || id.index >= slots.size()) return nullptr;
+        const Slot& s = slots[id.index];
+        return s.generation == id.generation ? s.object : nullptr;
+    }
+    static size_t LiveCount();
+
+private:
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    static std::vector<Slot>& Slots();
+    static std::vector<uint32_t>& FreeList();
+};
+
+class Object {
+public:
+    Object() : id_(ObjectTable::Register(this)) {}
+    // A copy (a clone) is a new object with its own identity.
+    Object(const Object&) : id_(ObjectTable::Register(this)) {}
+    Object& operator=(const Object&) { return *this; }
+    virtual ~Object() { ObjectTable::Invalidate(id_); }
+
+    ObjectTable::Id InstanceId() const { return id_; }
+    // Live until destroyed; an object stays live through its own OnDestroy.
+    bool IsAlive() const { return ObjectTable::Lookup(id_) == this; }
+
+protected:
+    // Called by the engine once every OnDestroy of a destroyed tree has run.
+    void InvalidateIdentity() { ObjectTable::Invalidate(id_); }
+    friend class Engine;
+
+private:
+    ObjectTable::Id id_;
+};
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* object) {
+        if (object) id_ = static_cast<const Object*>(object)->InstanceId();
+    }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) : Ref(other.get()) {}
+
+    T* get() const {
+        Object* o = ObjectTable::Lookup(id_);
+        return o ? static_cast<T*>(o) : nullptr;
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    void reset() { id_ = {}; }
+    ObjectTable::Id id() const { return id_; }
+
+    // Two handles are equal when they name the same object (or both read empty).
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    bool operator==(const T* p) const { return get() == p; }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+
+private:
+    ObjectTable::Id id_{};
+};
+
+}  // namespace runemarch::platform::engine

@@ -1,0 +1,148 @@
+#pragma once
+// Resumable sequences: C++20 coroutines stepped by the engine.
+//
+//   Routine Blink(...) { co_await WaitForSeconds(0.5f); ... }
+//   StartCoroutine(Blink(...));
+//
+// A routine runs synchronously up to its first wait when started. It stops when stopped by
+// handle, when its owner component is destroyed or its object deactivated. Awaiting another
+// Routine runs it nested under the same owner and resumes when it ends; awaiting a
+// RoutineHandle waits for that running routine to end. A negative wait counts as none.
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+
+#include "platform/engine/Object.h"
+
+namespace runemarch::platform::engine {
+
+struct RoutineState;
+
+class [[nodiscard]] Routine {
+public:
+    struct promise_type {
+        RoutineState* state = nullptr;
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = {}; }
+    Routine& operator=(Routine&& o) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    Handle Release() {
+        Handle h = handle_;
+        handle_ = {};
+        return h;
+    }
+    bool Valid() const { return static_cast<bool>(handle_); }
+
+    struct NestedAwaiter {
+        Handle child;
+        uint64_t childId = 0;
+        bool await_ready() const noexcept { return !child; }
+        bool await_suspend(Handle parent);
+        void await_resume() const noexcept {}
+    };
+    NestedAwaiter operator co_await() && { return NestedAwaiter{Release()}; }
+
+private:
+    Handle handle_{};
+};
+
+// A running routine, as returned by StartCoroutine. Reads as not running once it ended or stopped.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(uint64_t id) : id_(id) {}
+    uint64_t id() const { return id_; }
+    bool IsRunning() const;
+    explicit operator bool() const { return IsRunning(); }
+    bool operator==(const RoutineHandle&) const = default;
+
+    struct Awaiter {
+        uint64_t id;
+        bool await_ready() const noexcept;
+        void await_suspend(Routine::Handle h);
+        void await_resume() const noexcept {}
+    };
+    Awaiter operator co_await() const { return Awaiter{id_}; }
+
+private:
+    uint64_t id_ = 0;
+};
+
+// Waits.
+struct WaitForSeconds {  // scaled game seconds
+    float seconds;
+    explicit WaitForSeconds(float s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+struct WaitForSecondsRealtime {  // real seconds, regardless of the time scale
+    float seconds;
+    explicit WaitForSecondsRealtime(float s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+struct WaitForFixedUpdate {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+struct WaitForEndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+// Polled once per frame from the next frame on; resumes on the first poll that holds.
+struct WaitUntil {
+    std::function<bool()> condition;
+    explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h);
+    void await_resume() const noexcept {}
+};
+struct WaitWhile {
+    std::function<bool()> condition;
+    explicit WaitWhile(std::function<bool()> c) : condition(std::move(c)) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h);
+    void await_resume() const noexcept {}
+};
+
+enum class WaitKind { None, NextFrame, Seconds, RealSeconds, FixedStep, EndOfFrame, Condition, Routine };
+
+// The engine's record of one running routine.
+struct RoutineState {
+    uint64_t id = 0;
+    Routine::Handle handle{};
+    ObjectTable::Id owner{};
+    WaitKind kind = WaitKind::None;
+    double target = 0;         // Seconds / RealSeconds: time to reach
+    uint64_t waitFrame = 0;    // frame the wait began in
+    uint64_t waitSeq = 0;      // order waits began (end of frame runs in this order)
+    std::function<bool()> condition;
+    uint64_t waitFor = 0;      // Routine: the id waited on
+    uint64_t nestedChild = 0;  // the nested routine this one awaits, stopped with it
+    bool running = false;
+    bool finished = false;
+    bool stopRequested = false;
+};
+
+}  // namespace runemarch::platform::engine
