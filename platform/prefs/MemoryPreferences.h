@@ -1,0 +1,40 @@
+#pragma once
+// A store that lives only in memory (tests and the default before the game picks its file).
+// Flush always succeeds; `FlushCount` and `flushed` let tests see what a real flush would store.
+#include "platform/prefs/PreferencesStore.h"
+#include "platform/prefs/PrefsValues.h"
+
+namespace runemarch::platform::prefs {
+
+class MemoryPreferences final : public PreferencesStore {
+public:
+    int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const override { return ReadInt(values_, key, defaultValue); }
+    void SetInt(std::string_view key, int32_t value) override { Write(values_, key, value); }
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override {
+        return ReadString(values_, key, defaultValue);
+    }
+    void SetString(std::string_view key, std::string_view value) override { Write(values_, key, std::string(value)); }
+    bool HasKey(std::string_view key) const override { return values_.find(key) != values_.end(); }
+    void DeleteKey(std::string_view key) override {
+        auto it = values_.find(key);
+        if (it != values_.end()) values_.erase(it);
+    }
+    void DeleteAll() override { values_.clear(); }
+    bool Flush() override {
+        flushed_ = values_;
+        ++flushCount_;
+        return true;
+    }
+
+    int FlushCount() const { return flushCount_; }
+    // What the last flush stored (what a restart would read back).
+    const PrefMap& Flushed() const { return flushed_; }
+    const PrefMap& Values() const { return values_; }
+
+private:
+    PrefMap values_;
+    PrefMap flushed_;
+    int flushCount_ = 0;
+};
+
+}  // namespace runemarch::platform::prefs
