@@ -1,0 +1,251 @@
+#include "platform/audio/SdlAudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/system/Log.h"
+
+namespace runemarch::platform::audio {
+namespace {
+
+constexpr int kInitialChannels = 32;
+constexpr int kMaxChannels = 256;
+constexpr float kMinPitch = 0.1f;
+constexpr float kMaxPitch = 4.0f;
+
+int MixVolume(float volume) {
+    if (!(volume > 0.0f)) return 0;  // also NaN
+    if (volume >= 1.0f) return MIX_MAX_VOLUME;
+    return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+SdlAudioDevice::SdlAudioDevice() : SdlAudioDevice(Options{}) {}
+
+SdlAudioDevice::SdlAudioDevice(Options options) {
+    std::string error;
+    if (!options.forceDummy && TryOpen(options, error)) {
+        mode_ = Mode::Device;
+        system::LogInfo("Audio: playing on the '" + driver_ + "' driver");
+        return;
+    }
+    if (!options.forceDummy)
+        system::LogWarning("Audio: no sound device could be opened (" + error +
+                           "); sound is silent, trying SDL's dummy driver");
+    // The hint is read when the audio subsystem starts; put back what was there afterwards so
+    // that a later device tries the real driver again.
+    const char* previousHint = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    const std::string previous = previousHint ? previousHint : "";
+    const bool hadHint = previousHint != nullptr;
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    const bool opened = TryOpen(options, error);
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, hadHint ? previous.c_str() : nullptr);
+    if (opened) {
+        mode_ = Mode::Dummy;
+        system::LogInfo("Audio: mixing on SDL's dummy driver; nothing is heard");
+        return;
+    }
+    mode_ = Mode::Silent;
+    driver_.clear();
+    system::LogWarning("Audio: the dummy driver failed too (" + error + "); sound stays silent");
+}
+
+bool SdlAudioDevice::TryOpen(const Options& options, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    if (Mix_OpenAudio(options.frequency, AUDIO_S16SYS, 2, options.chunkSize) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    sdlAudioUp_ = true;
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    deviceFrequency_ = freq;
+    deviceChannels_ = channels;
+    deviceFormat_ = format;
+    const char* name = SDL_GetCurrentAudioDriver();
+    driver_ = name ? name : "";
+    Mix_AllocateChannels(kInitialChannels);
+    channelOwner_.assign(kInitialChannels, 0);
+    return true;
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    if (!sdlAudioUp_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [key, loaded] : chunks_) {
+        for (auto& [p, c] : loaded.pitched) Mix_FreeChunk(c);
+        Mix_FreeChunk(loaded.chunk);
+    }
+    chunks_.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+ClipPtr SdlAudioDevice::LoadClip(const std::filesystem::path& file) {
+    if (mode_ == Mode::Silent) {
+        ClipPtr c = silent_.LoadClip(file);
+        if (!c) return nullptr;
+        auto own = std::make_shared<AudioClip>(*c);
+        own->device = this;
+        own->key = ++nextKey_;
+        return own;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+    if (!chunk) {
+        system::LogError("Audio: cannot read sound file " + file.string() + " (" + Mix_GetError() + ")");
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = file.stem().string();
+    const int bytesPerFrame = deviceChannels_ * static_cast<int>(SDL_AUDIO_BITSIZE(deviceFormat_) / 8);
+    clip->length = bytesPerFrame > 0 && deviceFrequency_ > 0
+                       ? static_cast<float>(static_cast<double>(chunk->alen / static_cast<Uint32>(bytesPerFrame)) /
+                                            deviceFrequency_)
+                       : 0.0f;
+    clip->frequency = deviceFrequency_;
+    clip->channels = deviceChannels_;
+    clip->device = this;
+    clip->key = ++nextKey_;
+    chunks_[clip->key].chunk = chunk;
+    return clip;
+}
+
+// A copy of the chunk resampled so that it plays at the pitch (linear interpolation over the
+// device's 16-bit frames). The game asks for pitch 1 almost always, so copies are rare and kept.
+Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip, float pitch) {
+    auto it = chunks_.find(clip.key);
+    if (it == chunks_.end()) return nullptr;
+    Loaded& loaded = it->second;
+    if (!(pitch > 0.0f) || !std::isfinite(pitch)) pitch = 1.0f;
+    pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
+    const int hundredths = static_cast<int>(std::lround(pitch * 100.0f));
+    if (hundredths == 100 || SDL_AUDIO_BITSIZE(deviceFormat_) != 16 || deviceChannels_ <= 0) return loaded.chunk;
+    if (auto p = loaded.pitched.find(hundredths); p != loaded.pitched.end()) return p->second;
+
+    const double step = hundredths / 100.0;
+    const auto* src = reinterpret_cast<const Sint16*>(loaded.chunk->abuf);
+    const size_t ch = static_cast<size_t>(deviceChannels_);
+    const size_t frames = loaded.chunk->alen / (2 * ch);
+    const size_t outFrames = std::max<size_t>(1, static_cast<size_t>(static_cast<double>(frames) / step));
+    const size_t bytes = outFrames * ch * 2;
+    auto* buf = static_cast<Uint8*>(SDL_malloc(bytes));
+    if (!buf) return loaded.chunk;
+    auto* dst = reinterpret_cast<Sint16*>(buf);
+    for (size_t i = 0; i < outFrames; ++i) {
+        const double pos = static_cast<double>(i) * step;
+        const size_t a = std::min(frames ? frames - 1 : 0, static_cast<size_t>(pos));
+        const size_t b = std::min(frames ? frames - 1 : 0, a + 1);
+        const double t = pos - static_cast<double>(a);
+        for (size_t c = 0; c < ch; ++c) {
+            const double v = frames ? src[a * ch + c] * (1.0 - t) + src[b * ch + c] * t : 0.0;
+            dst[i * ch + c] = static_cast<Sint16>(std::clamp(v, -32768.0, 32767.0));
+        }
+    }
+    Mix_Chunk* copy = Mix_QuickLoad_RAW(buf, static_cast<Uint32>(bytes));
+    if (!copy) {
+        SDL_free(buf);
+        return loaded.chunk;
+    }
+    copy->allocated = 1;  // Mix_FreeChunk releases the buffer too
+    loaded.pitched[hundredths] = copy;
+    return copy;
+}
+
+int SdlAudioDevice::ChannelOf(VoiceId voice) const {
+    auto it = voiceChannel_.find(voice);
+    if (it == voiceChannel_.end()) return -1;
+    const int ch = it->second;
+    if (ch < 0 || ch >= static_cast<int>(channelOwner_.size()) || channelOwner_[static_cast<size_t>(ch)] != voice)
+        return -1;
+    return ch;
+}
+
+VoiceId SdlAudioDevice::Play(const ClipPtr& clip, float volume, float pitch, bool loop) {
+    if (!clip || clip->device != this) return 0;
+    if (mode_ == Mode::Silent) {
+        const VoiceId v = silent_.Play(clip, volume, pitch, loop);
+        return v;
+    }
+    Mix_Chunk* chunk = ChunkFor(*clip, pitch);
+    if (!chunk) return 0;
+    int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (ch < 0 && static_cast<int>(channelOwner_.size()) < kMaxChannels) {
+        // Every channel is busy: a burst of effects. Grow the mixer and try once more.
+        const int grown = std::min(kMaxChannels, static_cast<int>(channelOwner_.size()) * 2);
+        Mix_AllocateChannels(grown);
+        channelOwner_.resize(static_cast<size_t>(grown), 0);
+        ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    }
+    if (ch < 0) return 0;
+    Mix_Volume(ch, MixVolume(volume));
+    const VoiceId id = ++nextVoice_;
+    const size_t slot = static_cast<size_t>(ch);
+    if (slot >= channelOwner_.size()) channelOwner_.resize(slot + 1, 0);
+    if (VoiceId previous = channelOwner_[slot]) voiceChannel_.erase(previous);
+    channelOwner_[slot] = id;
+    voiceChannel_[id] = ch;
+    return id;
+}
+
+void SdlAudioDevice::SetVolume(VoiceId voice, float volume) {
+    if (mode_ == Mode::Silent) return silent_.SetVolume(voice, volume);
+    if (int ch = ChannelOf(voice); ch >= 0) Mix_Volume(ch, MixVolume(volume));
+}
+
+void SdlAudioDevice::Pause(VoiceId voice) {
+    if (mode_ == Mode::Silent) return silent_.Pause(voice);
+    if (int ch = ChannelOf(voice); ch >= 0) {
+        Mix_Pause(ch);
+        // The mixer stamps a pause with SDL's millisecond ticks, and a stamp of 0 reads as "not
+        // paused": a pause within the first millisecond after start-up is lost. Once more, then.
+        if (!Mix_Paused(ch)) {
+            SDL_Delay(1);
+            Mix_Pause(ch);
+        }
+    }
+}
+
+void SdlAudioDevice::Resume(VoiceId voice) {
+    if (mode_ == Mode::Silent) return silent_.Resume(voice);
+    if (int ch = ChannelOf(voice); ch >= 0) Mix_Resume(ch);
+}
+
+void SdlAudioDevice::Stop(VoiceId voice) {
+    if (mode_ == Mode::Silent) return silent_.Stop(voice);
+    if (int ch = ChannelOf(voice); ch >= 0) {
+        Mix_HaltChannel(ch);
+        channelOwner_[static_cast<size_t>(ch)] = 0;
+    }
+    voiceChannel_.erase(voice);
+}
+
+void SdlAudioDevice::StopAll() {
+    if (mode_ == Mode::Silent) return silent_.StopAll();
+    Mix_HaltChannel(-1);
+    std::fill(channelOwner_.begin(), channelOwner_.end(), 0);
+    voiceChannel_.clear();
+}
+
+bool SdlAudioDevice::IsPlaying(VoiceId voice) const {
+    if (mode_ == Mode::Silent) return silent_.IsPlaying(voice);
+    const int ch = ChannelOf(voice);
+    return ch >= 0 && Mix_Playing(ch) && !Mix_Paused(ch);
+}
+
+bool SdlAudioDevice::IsPaused(VoiceId voice) const {
+    if (mode_ == Mode::Silent) return silent_.IsPaused(voice);
+    const int ch = ChannelOf(voice);
+    return ch >= 0 && Mix_Playing(ch) && Mix_Paused(ch);
+}
+
+}  // namespace runemarch::platform::audio
