@@ -1,0 +1,569 @@
+// art_generator: draws the game's placeholder art from assets/sprites/manifest.json into a folder
+// tree of PNGs (which sprite_packer then packs into the sprite bundle). The same manifest always
+// gives the same pictures.
+//
+//   art_generator --manifest FILE --out DIR     draw everything the manifest lists
+//   art_generator --emblems                     list the emblem shapes a manifest may name
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/art_generator/Emblems.h"
+#include "tools/art_generator/Raster.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using namespace art;
+
+namespace {
+
+const char* kMarker = ".art_generator";
+
+struct Failure {
+    std::string message;
+};
+
+[[noreturn]] void Fail(const std::string& message) { throw Failure{message}; }
+
+// ------------------------------------------------------------------ manifest reading
+
+const json& Need(const json& j, const char* key, const std::string& where) {
+    if (!j.is_object() || !j.contains(key)) Fail(where + ": \"" + key + "\" is missing");
+    return j.at(key);
+}
+
+std::string NeedString(const json& j, const char* key, const std::string& where) {
+    const json& v = Need(j, key, where);
+    if (!v.is_string() || v.get<std::string>().empty()) Fail(where + ": \"" + key + "\" must be a non-empty string");
+    return v.get<std::string>();
+}
+
+int NeedInt(const json& j, const char* key, const std::string& where, int lo, int hi) {
+    const json& v = Need(j, key, where);
+    if (!v.is_number_integer()) Fail(where + ": \"" + key + "\" must be an integer");
+    auto n = v.get<int64_t>();
+    if (n < lo || n > hi)
+        Fail(where + ": \"" + key + "\" must lie in " + std::to_string(lo) + ".." + std::to_string(hi));
+    return static_cast<int>(n);
+}
+
+int IntOr(const json& j, const char* key, const std::string& where, int lo, int hi, int fallback) {
+    return j.is_object() && j.contains(key) ? NeedInt(j, key, where, lo, hi) : fallback;
+}
+
+Rgba ColorValue(const json& v, const std::string& where) {
+    Rgba c;
+    if (!v.is_string() || !ParseColor(v.get<std::string>(), c)) Fail(where + ": a colour must be \"#RRGGBB\"");
+    return c;
+}
+
+Rgba ColorOr(const json& j, const char* key, const std::string& where, Rgba fallback) {
+    return j.is_object() && j.contains(key) ? ColorValue(j.at(key), where + "." + key) : fallback;
+}
+
+Emblem EmblemNamed(const std::string& name, const std::string& where) {
+    Emblem e;
+    if (!FindEmblem(name, e)) Fail(where + ": unknown emblem \"" + name + "\" (art_generator --emblems lists them)");
+    return e;
+}
+
+// ------------------------------------------------------------------ drawing
+
+// A shape of unit space placed at `c` with radius `r` pixels.
+Sdf At(const Sdf& unit, Vec c, float r) {
+    return [unit, c, r](Vec p) { return unit({(p.x - c.x) / r, (p.y - c.y) / r}) * r; };
+}
+
+struct EmblemStyle {
+    Rgba color;
+    bool shadow = true;
+    bool gloss = true;
+    float outline = 0.07f;  // of the radius
+    std::string mark;       // a second emblem drawn small in the middle
+    Rgba markColor{1, 1, 1, 1};
+};
+
+void DrawEmblem(Image& img, const Emblem& e, Vec c, float r, const EmblemStyle& st) {
+    Sdf shape = At(e.shape, c, r);
+    float ow = std::max(1.5f, r * st.outline);
+    if (st.shadow) {
+        Sdf sh = At(e.shape, {c.x, c.y + r * 0.07f}, r);
+        img.Fill([sh, ow](Vec p) { return sh(p) - ow; }, Rgba{0, 0, 0, 0.35f}, std::max(1.0f, r * 0.05f));
+    }
+    img.Fill([shape, ow](Vec p) { return shape(p) - ow; }, Shade(st.color, 0.32f));
+    img.Fill(shape, VerticalGradient(c.y - r, c.y + r, Shade(st.color, 1.38f), Shade(st.color, 0.82f)));
+    if (e.detail) {
+        Sdf detail = At(e.detail, c, r);
+        img.Fill([detail, shape](Vec p) { return Intersect(detail(p), shape(p)); }, WithAlpha(Shade(st.color, 0.45f), 0.85f));
+    }
+    if (st.gloss) {
+        Vec g{c.x - r * 0.35f, c.y - r * 0.55f};
+        float gr = r * 0.8f;
+        img.Fill([shape, g, gr, r](Vec p) { return Intersect(shape(p) + r * 0.1f, SdCircle(p, g, gr)); },
+                 Rgba{1, 1, 1, 0.22f}, 1.5f);
+    }
+    if (!st.mark.empty()) {
+        Emblem m = EmblemNamed(st.mark, "mark");
+        Sdf mark = At(m.shape, {c.x, c.y + r * 0.05f}, r * 0.44f);
+        float mw = std::max(1.0f, r * 0.04f);
+        img.Fill([mark, mw](Vec p) { return mark(p) - mw; }, Shade(st.color, 0.3f));
+        img.Fill(mark, st.markColor);
+    }
+}
+
+Rgba Lighten(Rgba c, float t) { return Mix(c, Rgba{1, 1, 1, c.a}, t); }
+
+// Distance to a lattice of diagonal lines `spacing` apart (for the backs' pattern).
+float Lattice(Vec p, float spacing, float halfWidth) {
+    auto line = [spacing](float u) {
+        float m = std::fmod(u, spacing);
+        if (m < 0) m += spacing;
+        return std::fabs(m - spacing / 2);
+    };
+    float u = (p.x + p.y) * 0.70710678f, v = (p.x - p.y) * 0.70710678f;
+    return std::min(line(u), line(v)) - halfWidth;
+}
+
+// ------------------------------------------------------------------ output
+
+class Output {
+public:
+    explicit Output(fs::path root) : root_(std::move(root)) {}
+
+    void Save(const std::string& name, const Image& img) {
+        CheckName(name);
+        if (!names_.insert(name).second) Fail("the sprite \"" + name + "\" is listed twice");
+        fs::path file = root_ / (name + ".png");
+        fs::create_directories(file.parent_path());
+        std::string error;
+        if (!img.SavePng(file.string(), &error)) Fail("cannot write " + file.string() + ": " + error);
+    }
+
+    void Border(const std::string& name, int left, int bottom, int right, int top) {
+        auto slash = name.rfind('/');
+        std::string folder = slash == std::string::npos ? "" : name.substr(0, slash);
+        std::string stem = slash == std::string::npos ? name : name.substr(slash + 1);
+        borders_[folder][stem] = json::array({left, bottom, right, top});
+    }
+
+    void Finish() {
+        for (auto& [folder, table] : borders_) {
+            fs::path file = root_ / folder / "borders.json";
+            std::ofstream out(file, std::ios::binary);
+            out << table.dump(2) << "\n";
+            if (!out) Fail("cannot write " + file.string());
+        }
+    }
+
+    size_t count() const { return names_.size(); }
+
+private:
+    static void CheckName(const std::string& name) {
+        bool ok = !name.empty() && name.front() != '/' && name.back() != '/' && name.find("//") == std::string::npos;
+        for (char ch : name)
+            ok = ok && ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' ||
+                        ch == '-' || ch == '/');
+        if (!ok) Fail("the sprite name \"" + name + "\" may hold only letters, digits, '_', '-' and '/' between folders");
+    }
+
+    fs::path root_;
+    std::set<std::string> names_;
+    std::map<std::string, json> borders_;
+};
+
+std::string Join(const std::string& folder, const std::string& name) {
+    return folder.empty() ? name : folder + "/" + name;
+}
+
+// ------------------------------------------------------------------ the art
+
+uint32_t Fnv1a(const std::string& s) {
+    uint32_t h = 2166136261u;
+    for (unsigned char ch : s) {
+        h ^= ch;
+        h *= 16777619u;
+    }
+    return h;
+}
+
+void CardPortraits(const json& section, Output& out) {
+    const std::string where = "cardPortraits";
+    int w = IntOr(section, "width", where, 32, 2048, 240);
+    int h = IntOr(section, "height", where, 32, 2048, 320);
+    std::string folder = section.value("folder", "");
+    std::map<int, Rgba> frames = {{1, {0.62f, 0.65f, 0.69f, 1}}, {2, {0.37f, 0.72f, 0.35f, 1}},
+                                  {3, {0.29f, 0.56f, 0.88f, 1}}, {4, {0.64f, 0.36f, 0.88f, 1}},
+                                  {5, {0.94f, 0.71f, 0.23f, 1}}};
+    if (section.contains("rarityFrames")) {
+        const json& rf = section.at("rarityFrames");
+        for (int r = 1; r <= 5; ++r)
+            if (rf.contains(std::to_string(r)))
+                frames[r] = ColorValue(rf.at(std::to_string(r)), where + ".rarityFrames." + std::to_string(r));
+    }
+    const json& cards = Need(section, "cards", where);
+    if (!cards.is_array()) Fail(where + ".cards must be a list");
+
+    const auto& cycle = CardEmblemCycle();
+    std::set<std::pair<std::string, int>> used;  // (emblem, hue step) already given to a card
+    for (size_t i = 0; i < cards.size(); ++i) {
+        const json& card = cards[i];
+        std::string at = where + ".cards[" + std::to_string(i) + "]";
+        std::string image = NeedString(card, "image", at);
+        int rarity = NeedInt(card, "rarity", at, 1, 5);
+
+        // A card without its own emblem and colour gets a pair no earlier card has, chosen from its
+        // image key so that adding cards elsewhere in the list does not change it.
+        uint32_t hash = Fnv1a(image);
+        std::string emblemName = card.contains("emblem") ? NeedString(card, "emblem", at) : "";
+        int hueStep = static_cast<int>((hash >> 8) % 24);
+        size_t cyc = hash % cycle.size();
+        if (emblemName.empty()) {
+            for (size_t tries = 0; tries < cycle.size() * 24; ++tries) {
+                std::pair<std::string, int> key{cycle[(cyc + tries % cycle.size()) % cycle.size()],
+                                                (hueStep + static_cast<int>(tries / cycle.size()) * 7) % 24};
+                if (!used.count(key)) {
+                    emblemName = key.first;
+                    hueStep = key.second;
+                    break;
+                }
+            }
+            if (emblemName.empty()) emblemName = cycle[cyc];
+        }
+        used.insert({emblemName, hueStep});
+        Emblem emblem = EmblemNamed(emblemName, at);
+        Rgba color = ColorOr(card, "color", at, FromHsv(hueStep * 15.0f, 0.58f, 0.78f));
+        Rgba frame = frames[rarity];
+
+        Image img(w, h);
+        float W = static_cast<float>(w), H = static_cast<float>(h);
+        float band = std::round(W * 0.045f), bottomBand = std::round(H * 0.09f);
+        float radius = W * 0.075f;
+        Sdf outer = [=](Vec p) { return SdRoundBox(p, {W / 2, H / 2}, {W / 2, H / 2}, radius); };
+        Vec innerC{W / 2, (band + (H - bottomBand)) / 2};
+        Vec innerH{W / 2 - band, (H - bottomBand - band) / 2};
+        Sdf inner = [=](Vec p) { return SdRoundBox(p, innerC, innerH, radius * 0.6f); };
+
+        // Frame.
+        img.Fill(outer, VerticalGradient(0, H, Lighten(frame, 0.25f), Shade(frame, 0.7f)));
+        img.Fill([outer](Vec p) { return std::fabs(outer(p) + 1.5f) - 1.5f; }, Shade(frame, 0.45f));
+        // Picture ground: the card's colour, darker towards the bottom, with light behind the emblem.
+        img.Fill(inner, VerticalGradient(band, H - bottomBand, Shade(color, 0.95f), Shade(color, 0.42f)));
+        Vec ec{W / 2, innerC.y - innerH.y * 0.04f};
+        float er = std::min(innerH.x, innerH.y) * 0.62f;
+        img.Fill([inner, ec, er](Vec p) { return Intersect(inner(p), SdCircle(p, ec, er * 1.25f)); },
+                 WithAlpha(Lighten(color, 0.55f), 0.35f), er * 0.35f);
+        img.Fill([inner, ec, er](Vec p) { return Intersect(inner(p), std::fabs(SdCircle(p, ec, er * 1.32f)) - 1.2f); },
+                 WithAlpha(Lighten(color, 0.6f), 0.45f));
+        img.Fill([inner](Vec p) { return std::fabs(inner(p) - 1.0f) - 1.5f; }, Shade(frame, 0.35f));
+        // Emblem.
+        EmblemStyle st;
+        st.color = Lighten(color, 0.35f);
+        DrawEmblem(img, emblem, ec, er, st);
+        // Rarity: one pip per step on the bottom band; studs in the corners from rarity 4.
+        float pipR = std::min(bottomBand * 0.3f, W * 0.045f);
+        float gap = pipR * 2.6f;
+        float y = H - bottomBand / 2 - band * 0.15f;
+        for (int k = 0; k < rarity; ++k) {
+            float x = W / 2 + (k - (rarity - 1) / 2.0f) * gap;
+            Emblem pip = EmblemNamed("diamond", "pip");
+            EmblemStyle ps;
+            ps.color = Lighten(frame, 0.6f);
+            ps.shadow = false;
+            ps.outline = 0.16f;
+            DrawEmblem(img, pip, {x, y}, pipR, ps);
+        }
+        if (rarity >= 4) {
+            float sr = band * 0.55f;
+            for (Vec s : {Vec{band * 1.4f, band * 1.4f}, Vec{W - band * 1.4f, band * 1.4f}}) {
+                EmblemStyle ss;
+                ss.color = Lighten(frame, 0.5f);
+                ss.shadow = false;
+                ss.outline = 0.2f;
+                DrawEmblem(img, EmblemNamed(rarity == 5 ? "star" : "circle", "stud"), s, sr * (rarity == 5 ? 1.6f : 1.0f), ss);
+            }
+        }
+        out.Save(Join(folder, image), img);
+    }
+}
+
+// A back: frame, lattice and a central seal; used while a picture loads.
+void Back(const json& spec, Output& out, const std::string& where) {
+    std::string name = NeedString(spec, "name", where);
+    int w = NeedInt(spec, "width", where, 16, 2048), h = NeedInt(spec, "height", where, 16, 2048);
+    Rgba base = ColorOr(spec, "color", where, {0.16f, 0.2f, 0.42f, 1});
+    Rgba trim = ColorOr(spec, "trim", where, {0.86f, 0.7f, 0.36f, 1});
+    Emblem seal = EmblemNamed(spec.value("emblem", "pentacle"), where);
+    float W = static_cast<float>(w), H = static_cast<float>(h);
+    float radius = std::min(W, H) * 0.075f, band = std::round(std::min(W, H) * 0.05f);
+    Image img(w, h);
+    Sdf outer = [=](Vec p) { return SdRoundBox(p, {W / 2, H / 2}, {W / 2, H / 2}, radius); };
+    Sdf inner = [=](Vec p) { return SdRoundBox(p, {W / 2, H / 2}, {W / 2 - band, H / 2 - band}, radius * 0.6f); };
+    img.Fill(outer, VerticalGradient(0, H, Lighten(trim, 0.2f), Shade(trim, 0.65f)));
+    img.Fill(inner, VerticalGradient(0, H, Shade(base, 1.1f), Shade(base, 0.6f)));
+    float spacing = std::min(W, H) * 0.16f;
+    img.Fill([inner, spacing](Vec p) { return Intersect(inner(p), Lattice(p, spacing, 1.0f)); },
+             WithAlpha(Lighten(base, 0.4f), 0.35f));
+    img.Fill([inner](Vec p) { return std::fabs(inner(p) + 1.0f) - 1.5f; }, Shade(trim, 0.4f));
+    float r = std::min(W, H) * 0.3f;
+    img.Fill([=](Vec p) { return SdCircle(p, {W / 2, H / 2}, r * 1.2f); }, Shade(base, 0.55f));
+    img.Fill([=](Vec p) { return std::fabs(SdCircle(p, {W / 2, H / 2}, r * 1.2f)) - std::max(1.5f, r * 0.04f); },
+             Shade(trim, 0.9f));
+    EmblemStyle st;
+    st.color = trim;
+    DrawEmblem(img, seal, {W / 2, H / 2}, r, st);
+    out.Save(name, img);
+}
+
+// The boss label: a ribbon with a crown.
+void Ribbon(const json& spec, Output& out, const std::string& where) {
+    std::string name = NeedString(spec, "name", where);
+    int w = NeedInt(spec, "width", where, 16, 2048), h = NeedInt(spec, "height", where, 16, 2048);
+    Rgba base = ColorOr(spec, "color", where, {0.78f, 0.16f, 0.18f, 1});
+    Rgba trim = ColorOr(spec, "trim", where, {0.96f, 0.78f, 0.3f, 1});
+    float W = static_cast<float>(w), H = static_cast<float>(h);
+    Image img(w, h);
+    float notch = H * 0.3f;
+    Sdf shape = [=](Vec p) {
+        return SdPolygon(p, {{2, 2}, {W - 2, 2}, {W - 2 - notch, H / 2}, {W - 2, H - 2}, {2, H - 2}, {2 + notch, H / 2}});
+    };
+    img.Fill([shape](Vec p) { return shape(p) - 1.5f; }, Shade(base, 0.4f));
+    img.Fill(shape, VerticalGradient(0, H, Lighten(base, 0.25f), Shade(base, 0.75f)));
+    EmblemStyle st;
+    st.color = trim;
+    DrawEmblem(img, EmblemNamed(spec.value("emblem", "crown"), where), {W / 2, H / 2}, H * 0.36f, st);
+    out.Save(name, img);
+}
+
+void IconSet(const json& set, Output& out, const std::string& where) {
+    std::string folder = set.value("folder", "");
+    int defaultSize = IntOr(set, "size", where, 8, 2048, 128);
+    std::string style = set.value("style", "plain");
+    if (style != "plain" && style != "badge") Fail(where + ": \"style\" must be \"plain\" or \"badge\"");
+    const json& icons = Need(set, "icons", where);
+    if (!icons.is_array()) Fail(where + ".icons must be a list");
+    for (size_t i = 0; i < icons.size(); ++i) {
+        const json& icon = icons[i];
+        std::string at = where + ".icons[" + std::to_string(i) + "]";
+        std::string name = NeedString(icon, "name", at);
+        int size = IntOr(icon, "size", at, 8, 2048, defaultSize);
+        Emblem e = EmblemNamed(NeedString(icon, "emblem", at), at);
+        EmblemStyle st;
+        st.color = ColorOr(icon, "color", at, {0.6f, 0.6f, 0.6f, 1});
+        st.mark = icon.value("mark", "");
+        st.markColor = ColorOr(icon, "markColor", at, {1, 1, 1, 1});
+        Image img(size, size);
+        float S = static_cast<float>(size);
+        if (style == "badge") {
+            Rgba disc = ColorOr(icon, "disc", at, Shade(st.color, 0.55f));
+            img.Fill([S](Vec p) { return SdCircle(p, {S / 2, S / 2}, S * 0.47f); }, Shade(disc, 0.45f));
+            img.Fill([S](Vec p) { return SdCircle(p, {S / 2, S / 2}, S * 0.42f); },
+                     VerticalGradient(0, S, Lighten(disc, 0.2f), Shade(disc, 0.8f)));
+            DrawEmblem(img, e, {S / 2, S / 2}, S * 0.3f, st);
+        } else {
+            DrawEmblem(img, e, {S / 2, S * 0.48f}, S * 0.42f, st);
+        }
+        out.Save(Join(folder, name), img);
+    }
+}
+
+// A badge for an ability or class icon: emblem on a disc, with a small corner badge.
+Image BadgeIcon(int size, const Emblem& e, Rgba color, Rgba disc, const std::string& corner, Rgba cornerColor) {
+    Image img(size, size);
+    float S = static_cast<float>(size);
+    img.Fill([S](Vec p) { return SdCircle(p, {S / 2, S / 2}, S * 0.48f); }, Shade(disc, 0.35f));
+    img.Fill([S](Vec p) { return SdCircle(p, {S / 2, S / 2}, S * 0.43f); },
+             VerticalGradient(0, S, Lighten(disc, 0.25f), Shade(disc, 0.75f)));
+    EmblemStyle st;
+    st.color = color;
+    DrawEmblem(img, e, {S / 2, S / 2}, S * 0.3f, st);
+    if (!corner.empty()) {
+        Vec c{S * 0.76f, S * 0.76f};
+        float r = S * 0.2f;
+        img.Fill([c, r](Vec p) { return SdCircle(p, c, r); }, Shade(cornerColor, 0.35f));
+        img.Fill([c, r](Vec p) { return SdCircle(p, c, r * 0.82f); }, cornerColor);
+        Rgba ink{0.12f, 0.12f, 0.16f, 1};
+        if (corner == "_Synergy") {
+            img.Fill([c, r](Vec p) {
+                return Union(std::fabs(SdCircle(p, {c.x - r * 0.22f, c.y}, r * 0.33f)) - r * 0.08f,
+                             std::fabs(SdCircle(p, {c.x + r * 0.22f, c.y}, r * 0.33f)) - r * 0.08f);
+            }, ink);
+        } else if (corner == "_Self" || corner == "_Allies" || corner == "_All") {
+            int dots = corner == "_Self" ? 1 : corner == "_Allies" ? 2 : 3;
+            for (int k = 0; k < dots; ++k) {
+                float x = c.x + (k - (dots - 1) / 2.0f) * r * 0.5f;
+                img.Fill([x, c, r](Vec p) { return SdCircle(p, {x, c.y}, r * 0.2f); }, ink);
+            }
+        } else {
+            // Any other mark named by an emblem.
+            Emblem m = EmblemNamed(corner, "corner");
+            img.Fill(At(m.shape, c, r * 0.55f), ink);
+        }
+    }
+    return img;
+}
+
+void ClassIcons(const json& spec, Output& out) {
+    const std::string where = "classIcons";
+    std::string folder = spec.value("folder", "GameIcons");
+    int size = IntOr(spec, "size", where, 8, 1024, 96);
+    const json& types = Need(spec, "attackTypes", where);
+    const json& elements = Need(spec, "elements", where);
+    if (!types.is_object() || !elements.is_object()) Fail(where + ": attackTypes and elements must be objects");
+    for (auto& [type, emblemName] : types.items()) {
+        if (!emblemName.is_string()) Fail(where + ".attackTypes." + type + " must name an emblem");
+        Emblem e = EmblemNamed(emblemName.get<std::string>(), where + ".attackTypes." + type);
+        for (auto& [element, el] : elements.items()) {
+            std::string at = where + ".elements." + element;
+            Rgba disc = ColorOr(el, "color", at, {0.55f, 0.58f, 0.63f, 1});
+            std::string mark = el.value("mark", "");
+            Image img = BadgeIcon(size, e, Rgba{0.93f, 0.93f, 0.95f, 1}, disc, mark, Lighten(disc, 0.6f));
+            out.Save(Join(folder, type + "_" + element), img);
+        }
+    }
+}
+
+void AbilityIcons(const json& spec, Output& out) {
+    const std::string where = "abilityIcons";
+    std::string folder = spec.value("folder", "GameIcons");
+    int size = IntOr(spec, "size", where, 8, 1024, 96);
+    const json& kinds = Need(spec, "kinds", where);
+    const json& variants = Need(spec, "variants", where);
+    if (!kinds.is_object() || !variants.is_array()) Fail(where + ": kinds must be an object and variants a list");
+    for (auto& [kind, k] : kinds.items()) {
+        std::string at = where + ".kinds." + kind;
+        Emblem e = EmblemNamed(NeedString(k, "emblem", at), at);
+        Rgba color = ColorOr(k, "color", at, {0.6f, 0.6f, 0.6f, 1});
+        for (const json& v : variants) {
+            if (!v.is_string()) Fail(where + ".variants must hold strings");
+            std::string suffix = v.get<std::string>();
+            Image img = BadgeIcon(size, e, Lighten(color, 0.3f), Shade(color, 0.6f), suffix, Rgba{0.97f, 0.95f, 0.88f, 1});
+            out.Save(Join(folder, kind + suffix), img);
+        }
+    }
+}
+
+// Rounded panels and buttons, drawn so that a 9-slice keeps their corners: the border written for
+// each covers its corner radius and edge.
+void Panels(const json& list, Output& out, const std::string& where, bool button) {
+    if (!list.is_array()) Fail(where + " must be a list");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& p = list[i];
+        std::string at = where + "[" + std::to_string(i) + "]";
+        std::string name = NeedString(p, "name", at);
+        int w = NeedInt(p, "width", at, 8, 1024), h = NeedInt(p, "height", at, 8, 1024);
+        int radius = NeedInt(p, "radius", at, 1, std::min(w, h) / 2 - 2);
+        int edge = IntOr(p, "edgeWidth", at, 0, 32, button ? 3 : 4);
+        Rgba fill = ColorOr(p, "fill", at, {0.2f, 0.24f, 0.36f, 1});
+        Rgba edgeColor = ColorOr(p, "edge", at, Shade(fill, 0.4f));
+        float W = static_cast<float>(w), H = static_cast<float>(h), R = static_cast<float>(radius);
+        float lip = button ? std::round(H * 0.08f) : 0;
+        Image img(w, h);
+        Sdf body = [=](Vec q) { return SdRoundBox(q, {W / 2, H / 2}, {W / 2 - 1, H / 2 - 1}, R); };
+        img.Fill(body, edgeColor);
+        Sdf face = [=](Vec q) {
+            return SdRoundBox(q, {W / 2, (H - lip) / 2}, {W / 2 - 1 - edge, (H - lip) / 2 - 1 - edge}, std::max(1.0f, R - edge));
+        };
+        if (button) {
+            img.Fill([=](Vec q) { return SdRoundBox(q, {W / 2, H / 2}, {W / 2 - 1 - edge, H / 2 - 1 - edge}, std::max(1.0f, R - edge)); },
+                     Shade(fill, 0.62f));
+            img.Fill(face, VerticalGradient(0, H - lip, Lighten(fill, 0.28f), Shade(fill, 0.92f)));
+            img.Fill([=](Vec q) { return Intersect(face(q), q.y - (H - lip) * 0.45f); }, Rgba{1, 1, 1, 0.14f});
+        } else {
+            img.Fill(face, VerticalGradient(0, H, Lighten(fill, 0.1f), Shade(fill, 0.85f)));
+            img.Fill([face](Vec q) { return std::fabs(face(q) + 3.0f) - 0.8f; }, WithAlpha(Lighten(fill, 0.35f), 0.5f));
+        }
+        int b = radius + edge + 2;
+        out.Save(name, img);
+        out.Border(name, b, b + static_cast<int>(lip), b, b);
+    }
+}
+
+void Generate(const json& m, Output& out) {
+    if (!m.is_object()) Fail("the manifest must be a JSON object");
+    if (m.value("format", 0) != 1) Fail("\"format\" must be 1");
+    if (m.contains("cardPortraits")) CardPortraits(m.at("cardPortraits"), out);
+    if (m.contains("backs")) {
+        const json& backs = m.at("backs");
+        if (!backs.is_array()) Fail("backs must be a list");
+        for (size_t i = 0; i < backs.size(); ++i) Back(backs[i], out, "backs[" + std::to_string(i) + "]");
+    }
+    if (m.contains("ribbons")) {
+        const json& r = m.at("ribbons");
+        if (!r.is_array()) Fail("ribbons must be a list");
+        for (size_t i = 0; i < r.size(); ++i) Ribbon(r[i], out, "ribbons[" + std::to_string(i) + "]");
+    }
+    if (m.contains("iconSets")) {
+        const json& sets = m.at("iconSets");
+        if (!sets.is_array()) Fail("iconSets must be a list");
+        for (size_t i = 0; i < sets.size(); ++i) IconSet(sets[i], out, "iconSets[" + std::to_string(i) + "]");
+    }
+    if (m.contains("classIcons")) ClassIcons(m.at("classIcons"), out);
+    if (m.contains("abilityIcons")) AbilityIcons(m.at("abilityIcons"), out);
+    if (m.contains("panels")) Panels(m.at("panels"), out, "panels", false);
+    if (m.contains("buttons")) Panels(m.at("buttons"), out, "buttons", true);
+    out.Finish();
+}
+
+// Empties a folder this tool made before; refuses any other non-empty folder.
+void PrepareOutput(const fs::path& dir) {
+    std::error_code ec;
+    if (fs::exists(dir, ec)) {
+        if (!fs::is_directory(dir, ec)) Fail(dir.string() + " is not a folder");
+        bool empty = fs::is_empty(dir, ec);
+        if (!empty && !fs::exists(dir / kMarker, ec))
+            Fail(dir.string() + " is not empty and was not made by art_generator; refusing to clear it");
+        fs::remove_all(dir, ec);
+        if (ec) Fail("cannot clear " + dir.string() + ": " + ec.message());
+    }
+    fs::create_directories(dir, ec);
+    if (ec) Fail("cannot create " + dir.string() + ": " + ec.message());
+    std::ofstream(dir / kMarker) << "made by art_generator; cleared on every run\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string manifestPath, outDir;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--manifest" && i + 1 < argc) {
+            manifestPath = argv[++i];
+        } else if (a == "--out" && i + 1 < argc) {
+            outDir = argv[++i];
+        } else if (a == "--emblems") {
+            for (const std::string& n : EmblemNames()) std::printf("%s\n", n.c_str());
+            return 0;
+        } else {
+            std::fprintf(stderr, "usage: art_generator --manifest FILE --out DIR | --emblems\n");
+            return 2;
+        }
+    }
+    if (manifestPath.empty() || outDir.empty()) {
+        std::fprintf(stderr, "usage: art_generator --manifest FILE --out DIR | --emblems\n");
+        return 2;
+    }
+    try {
+        std::ifstream in(manifestPath, std::ios::binary);
+        if (!in) Fail("cannot read " + manifestPath);
+        json manifest = json::parse(in, nullptr, false);
+        if (manifest.is_discarded()) Fail(manifestPath + " is not valid JSON");
+        PrepareOutput(outDir);
+        Output out(outDir);
+        Generate(manifest, out);
+        std::printf("art_generator: %zu sprites in %s\n", out.count(), outDir.c_str());
+    } catch (const Failure& f) {
+        std::fprintf(stderr, "art_generator: %s: %s\n", manifestPath.c_str(), f.message.c_str());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "art_generator: %s: %s\n", manifestPath.c_str(), e.what());
+        return 1;
+    }
+    return 0;
+}
