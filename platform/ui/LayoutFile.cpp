@@ -1,0 +1,376 @@
+#include "platform/ui/LayoutFile.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/system/Log.h"
+
+namespace runemarch::platform::ui {
+
+namespace {
+
+std::string ObjectPathIn(const GameObject* o, const std::vector<GameObject*>& roots) {
+    std::string p;
+    for (const GameObject* x = o; x; x = x->parent()) {
+        p = p.empty() ? x->name : x->name + "/" + p;
+        for (GameObject* r : roots)
+            if (r == x) return p;
+    }
+    return p;
+}
+
+const FieldTable* TableOf(const engine::ComponentType* t) {
+    return t && t->meta ? static_cast<const FieldTable*>(t->meta.get()) : nullptr;
+}
+
+// Sets the fields of one component from its JSON object (table order, so anchors come
+// before positions); unknown keys are errors.
+void ApplyFields(Component& c, const std::string& typeName, const Json& j, LoadContext& ctx,
+                 const char* skipKey = nullptr) {
+    const FieldTable* table = FieldsOf(typeName);
+    if (table)
+        for (const auto& f : table->fields) {
+            auto it = j.find(f.name);
+            if (it == j.end()) continue;
+            ctx.fieldPath = typeName + "." + f.name;
+            f.read(c, *it, ctx);
+        }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (skipKey && it.key() == skipKey) continue;
+        if (!table || !table->FindField(it.key())) {
+            ctx.fieldPath = typeName + "." + it.key();
+            ctx.Error("unknown field");
+        }
+    }
+    ctx.fieldPath.clear();
+}
+
+bool CheckNode(const Json& n, const std::string& file, const std::string& parentPath, std::vector<std::string>& errors) {
+    bool ok = true;
+    if (!n.is_object()) {
+        errors.push_back(file + ": " + parentPath + ": expected an object node");
+        return false;
+    }
+    std::string name = n.contains("name") && n["name"].is_string() ? n["name"].get<std::string>() : "";
+    if (name.empty() && n.contains("template") && n["template"].is_string()) name = n["template"].get<std::string>();
+    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    std::string here = file + ": " + path;
+    if (!n.contains("template") && name.empty()) errors.push_back(here + ": a node needs a \"name\""), ok = false;
+    for (auto it = n.begin(); it != n.end(); ++it) {
+        const std::string& k = it.key();
+        if (k != "name" && k != "template" && k != "active" && k != "rect" && k != "transform" &&
+            k != "components" && k != "children")
+            errors.push_back(here + ": unknown key '" + k + "'"), ok = false;
+    }
+    if (n.contains("components")) {
+        if (!n["components"].is_array()) {
+            errors.push_back(here + ": \"components\" must be a list");
+            ok = false;
+        } else {
+            for (const auto& c : n["components"]) {
+                if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                    errors.push_back(here + ": a component needs a \"type\"");
+                    ok = false;
+                    continue;
+                }
+                std::string type = c["type"].get<std::string>();
+                const engine::ComponentType* t = engine::ComponentRegistry::Find(type);
+                if (!t) {
+                    errors.push_back(here + ": unknown component type '" + type + "'");
+                    ok = false;
+                    continue;
+                }
+                const FieldTable* table = TableOf(t);
+                for (auto f = c.begin(); f != c.end(); ++f)
+                    if (f.key() != "type" && (!table || !table->FindField(f.key()))) {
+                        errors.push_back(here + ": " + type + "." + f.key() + ": unknown field");
+                        ok = false;
+                    }
+            }
+        }
+    }
+    if (n.contains("children")) {
+        if (!n["children"].is_array()) {
+            errors.push_back(here + ": \"children\" must be a list");
+            ok = false;
+        } else {
+            for (const auto& ch : n["children"]) ok = CheckNode(ch, file, path, errors) && ok;
+        }
+    }
+    return ok;
+}
+
+class Builder {
+public:
+    Builder(LoadContext& ctx, engine::Engine& e) : ctx_(ctx), engine_(e) {}
+
+    GameObject* Node(const Json& n, GameObject* parent, bool isRoot) {
+        GameObject* obj = nullptr;
+        if (n.contains("template")) {
+            std::string name = n["template"].is_string() ? n["template"].get<std::string>() : "";
+            const engine::Template* t = AssetLinks::templates ? AssetLinks::templates->FindTemplate(name) : nullptr;
+            if (!t) {
+                ctx_.objectPath = parent ? ObjectPathIn(parent, ctx_.roots) : "";
+                ctx_.fieldPath = "template";
+                ctx_.Error("unknown template '" + name + "'");
+                ctx_.fieldPath.clear();
+                return nullptr;
+            }
+            if (auto* lt = dynamic_cast<const LayoutTemplate*>(t)) {
+                auto r = lt->BuildWithErrors(parent);
+                for (auto& e : r.errors) ctx_.errors.push_back(e);
+                obj = r.roots.empty() ? nullptr : r.roots.front();
+            } else {
+                obj = t->Build(parent);
+            }
+            if (!obj) return nullptr;
+            if (n.contains("name") && n["name"].is_string()) obj->name = n["name"].get<std::string>();
+        } else {
+            obj = engine_.CreateObject(n.value("name", std::string("GameObject")), parent);
+        }
+        if (isRoot) ctx_.roots.push_back(obj);
+        ctx_.objectPath = ObjectPathIn(obj, ctx_.roots);
+        if (n.contains("transform")) {
+            const Json& t = n["transform"];
+            engine::Transform& tf = obj->transform();
+            ctx_.fieldPath = "transform";
+            if (!t.is_object()) ctx_.Error("expected an object");
+            else {
+                for (auto it = t.begin(); it != t.end(); ++it) {
+                    ctx_.fieldPath = "transform." + it.key();
+                    if (it.key() == "position") Codec<Vec3>::Read(*it, tf.localPosition, ctx_);
+                    else if (it.key() == "rotation") Codec<Vec3>::Read(*it, tf.localEulerAngles, ctx_);
+                    else if (it.key() == "scale") Codec<Vec3>::Read(*it, tf.localScale, ctx_);
+                    else ctx_.Error("unknown field");
+                }
+            }
+            ctx_.fieldPath.clear();
+        } else {
+            RectTransform* rt = EnsureRect(obj);
+            if (n.contains("rect")) {
+                if (!n["rect"].is_object()) {
+                    ctx_.fieldPath = "rect";
+                    ctx_.Error("expected an object");
+                    ctx_.fieldPath.clear();
+                } else {
+                    ApplyFields(*rt, RectTransform::kTypeName, n["rect"], ctx_);
+                }
+            }
+        }
+        if (n.contains("components") && n["components"].is_array()) {
+            for (const auto& cj : n["components"]) {
+                if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+                    ctx_.Error("a component needs a \"type\"");
+                    continue;
+                }
+                std::string type = cj["type"].get<std::string>();
+                Component* c = nullptr;
+                if (type == RectTransform::kTypeName) {
+                    c = EnsureRect(obj);
+                } else {
+                    auto made = engine::ComponentRegistry::Create(type);
+                    if (!made) {
+                        ctx_.fieldPath = type;
+                        ctx_.Error("unknown component type '" + type + "'");
+                        ctx_.fieldPath.clear();
+                        continue;
+                    }
+                    c = obj->AttachComponent(std::move(made));
+                }
+                ApplyFields(*c, type, cj, ctx_, "type");
+            }
+        }
+        if (n.contains("children") && n["children"].is_array())
+            for (const auto& ch : n["children"]) Node(ch, obj, false);
+        if (n.contains("active")) {
+            if (n["active"].is_boolean()) {
+                if (!n["active"].get<bool>()) obj->SetActive(false);
+            } else {
+                ctx_.objectPath = ObjectPathIn(obj, ctx_.roots);
+                ctx_.fieldPath = "active";
+                ctx_.Error("expected true or false");
+                ctx_.fieldPath.clear();
+            }
+        }
+        return obj;
+    }
+
+private:
+    LoadContext& ctx_;
+    engine::Engine& engine_;
+};
+
+Json SaveNode(const GameObject* o, SaveContext& ctx) {
+    Json n;
+    n["name"] = o->name;
+    if (!o->activeSelf()) n["active"] = false;
+    const RectTransform* rt = RectOf(o);
+    ctx.objectPath = ctx.PathOf(o);
+    if (rt) {
+        Json r = Json::object();
+        if (const FieldTable* t = FieldsOf(RectTransform::kTypeName))
+            for (const auto& f : t->fields) {
+                ctx.fieldPath = std::string("rect.") + f.name;
+                r[f.name] = f.write(*rt, ctx);
+            }
+        n["rect"] = r;
+    } else {
+        const engine::Transform& tf = o->transform();
+        n["transform"] = {{"position", Codec<Vec3>::Write(tf.localPosition, ctx)},
+                          {"rotation", Codec<Vec3>::Write(tf.localEulerAngles, ctx)},
+                          {"scale", Codec<Vec3>::Write(tf.localScale, ctx)}};
+    }
+    Json comps = Json::array();
+    for (const auto& c : o->components()) {
+        if (c.get() == rt) continue;
+        Json cj;
+        std::string type = c->TypeName();
+        cj["type"] = type;
+        if (const FieldTable* t = FieldsOf(type))
+            for (const auto& f : t->fields) {
+                ctx.fieldPath = type + "." + f.name;
+                cj[f.name] = f.write(*c, ctx);
+            }
+        comps.push_back(std::move(cj));
+    }
+    if (!comps.empty()) n["components"] = std::move(comps);
+    Json kids = Json::array();
+    for (const auto& ch : o->children()) kids.push_back(SaveNode(ch.get(), ctx));
+    if (!kids.empty()) n["children"] = std::move(kids);
+    return n;
+}
+
+}  // namespace
+
+void DeclareRectFields(Fields<RectTransform>& f) {
+    f.Prop("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin)
+        .Prop("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax)
+        .Prop("pivot", &RectTransform::pivot, &RectTransform::SetPivot)
+        .Prop("size", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta)
+        .Prop("pos", &RectTransform::anchoredPosition3D, &RectTransform::SetAnchoredPosition3D)
+        .Prop("scale", &RectTransform::localScale, &RectTransform::SetLocalScale)
+        .Prop("rotation", &RectTransform::localEulerAngles, &RectTransform::SetLocalEulerAngles);
+}
+
+LayoutBuildResult BuildLayout(const Json& document, const std::string& file, GameObject* parent) {
+    LayoutBuildResult out;
+    LoadContext ctx;
+    ctx.file = file;
+    auto* engine = engine::Engine::CurrentOrNull();
+    if (!engine) {
+        out.errors.push_back(file + ": no engine to build in");
+        return out;
+    }
+    engine->BeginBuild();
+    Builder b(ctx, *engine);
+    if (document.contains("objects") && document["objects"].is_array()) {
+        for (const auto& n : document["objects"]) b.Node(n, parent, true);
+    } else {
+        b.Node(document, parent, true);
+    }
+    ctx.objectPath.clear();
+    ctx.RunFixups();
+    engine->EndBuild();
+    out.roots = ctx.roots;
+    out.errors = std::move(ctx.errors);
+    return out;
+}
+
+Json SaveLayout(const std::vector<const GameObject*>& roots, std::vector<std::string>* errors) {
+    SaveContext ctx;
+    ctx.roots = roots;
+    Json out;
+    if (roots.size() == 1) {
+        out = SaveNode(roots.front(), ctx);
+    } else {
+        out["objects"] = Json::array();
+        for (const GameObject* r : roots) out["objects"].push_back(SaveNode(r, ctx));
+    }
+    if (errors) *errors = ctx.errors;
+    return out;
+}
+
+LayoutBuildResult LayoutTemplate::BuildWithErrors(GameObject* parent) const {
+    return BuildLayout(document_, file_, parent);
+}
+
+GameObject* LayoutTemplate::Build(GameObject* parent) const {
+    auto r = BuildWithErrors(parent);
+    for (const auto& e : r.errors) system::LogError(e);
+    return r.roots.empty() ? nullptr : r.roots.front();
+}
+
+std::shared_ptr<LayoutTemplate> ParseLayout(const std::string& text, const std::string& file, std::string name,
+                                            std::vector<std::string>& errors) {
+    Json doc = Json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        // a second pass only for the position of the fault
+        std::string detail = "not valid JSON";
+        try {
+            Json again = Json::parse(text);
+            (void)again;
+        } catch (const Json::parse_error& e) {
+            detail = e.what();
+        }
+        errors.push_back(file + ": " + detail);
+        return nullptr;
+    }
+    bool ok = true;
+    if (doc.is_object() && doc.contains("objects")) {
+        if (!doc["objects"].is_array()) {
+            errors.push_back(file + ": \"objects\" must be a list");
+            return nullptr;
+        }
+        for (const auto& n : doc["objects"]) ok = CheckNode(n, file, "", errors) && ok;
+    } else {
+        ok = CheckNode(doc, file, "", errors);
+    }
+    if (!ok) return nullptr;
+    return std::make_shared<LayoutTemplate>(std::move(name), file, std::move(doc));
+}
+
+std::shared_ptr<LayoutTemplate> LoadLayoutFile(const std::string& path, std::vector<std::string>& errors) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        errors.push_back(path + ": cannot be read");
+        return nullptr;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string name = path;
+    if (auto s = name.find_last_of('/'); s != std::string::npos) name = name.substr(s + 1);
+    if (name.size() > 5 && name.ends_with(".json")) name.resize(name.size() - 5);
+    return ParseLayout(ss.str(), path, name, errors);
+}
+
+const engine::Template* LayoutLibrary::FindTemplate(std::string_view name) {
+    if (auto it = cache_.find(name); it != cache_.end()) return it->second.get();
+    std::vector<std::string> errs;
+    auto t = LoadLayoutFile(dir_ + "/" + std::string(name) + ".json", errs);
+    for (auto& e : errs) {
+        system::LogError(e);
+        errors_.push_back(e);
+    }
+    if (!t) return nullptr;
+    const engine::Template* raw = t.get();
+    cache_.emplace(std::string(name), std::move(t));
+    return raw;
+}
+
+bool RegisterSceneLayout(engine::Engine& engine, int buildIndex, std::string name, const std::string& path) {
+    std::vector<std::string> errors;
+    auto t = LoadLayoutFile(path, errors);
+    for (const auto& e : errors) system::LogError(e);
+    if (!t) return false;
+    engine::SceneInfo info;
+    info.buildIndex = buildIndex;
+    info.name = std::move(name);
+    info.build = [t] {
+        auto r = t->BuildWithErrors(nullptr);
+        for (const auto& e : r.errors) system::LogError(e);
+    };
+    engine.RegisterScene(std::move(info));
+    return true;
+}
+
+}  // namespace runemarch::platform::ui

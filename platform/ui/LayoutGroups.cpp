@@ -1,0 +1,403 @@
+#include "platform/ui/LayoutGroups.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace runemarch::platform::ui {
+
+bool Codec<RectOffset>::Read(const Json& j, RectOffset& v, LoadContext& ctx) {
+    if (!j.is_array() || j.size() != 4) {
+        ctx.Error("expected [left, right, top, bottom]");
+        return false;
+    }
+    int* parts[4] = {&v.left, &v.right, &v.top, &v.bottom};
+    for (size_t i = 0; i < 4; ++i)
+        if (!Codec<int>::Read(j[i], *parts[i], ctx)) return false;
+    return true;
+}
+
+// ------------------------------------------------------------------ utility
+
+namespace {
+
+template <class F>
+float LayoutProperty(const RectTransform* rect, F get, float fallback) {
+    if (!rect || !rect->gameObject()) return fallback;
+    float result = fallback;
+    int maxPriority = INT_MIN;
+    for (Component* c : rect->gameObject()->GetComponents<Component>()) {
+        auto* e = dynamic_cast<ILayoutElement*>(c);
+        if (!e || !c->isActiveAndEnabled()) continue;
+        int priority = e->layoutPriority();
+        if (priority < maxPriority) continue;
+        float prop = get(*e);
+        if (prop < 0) continue;
+        if (priority > maxPriority) {
+            result = prop;
+            maxPriority = priority;
+        } else if (prop > result) {
+            result = prop;
+        }
+    }
+    return result;
+}
+
+bool IgnoresLayout(const GameObject* o) {
+    for (Component* c : o->GetComponents<Component>())
+        if (auto* i = dynamic_cast<ILayoutIgnorer*>(c); i && i->ignoreLayout()) return true;
+    return false;
+}
+
+}  // namespace
+
+float LayoutUtility::GetMinSize(const RectTransform* r, int axis) {
+    return axis == 0 ? LayoutProperty(r, [](const ILayoutElement& e) { return e.minWidth(); }, 0)
+                     : LayoutProperty(r, [](const ILayoutElement& e) { return e.minHeight(); }, 0);
+}
+float LayoutUtility::GetPreferredSize(const RectTransform* r, int axis) {
+    float pref = axis == 0 ? LayoutProperty(r, [](const ILayoutElement& e) { return e.preferredWidth(); }, 0)
+                           : LayoutProperty(r, [](const ILayoutElement& e) { return e.preferredHeight(); }, 0);
+    return std::max(GetMinSize(r, axis), pref);
+}
+float LayoutUtility::GetFlexibleSize(const RectTransform* r, int axis) {
+    return axis == 0 ? LayoutProperty(r, [](const ILayoutElement& e) { return e.flexibleWidth(); }, 0)
+                     : LayoutProperty(r, [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0);
+}
+
+void LayoutElement::DeclareFields(Fields<LayoutElement>& f) {
+    f.Add("ignoreLayout", &LayoutElement::ignoreLayout_)
+        .Add("minWidth", &LayoutElement::minWidth_)
+        .Add("minHeight", &LayoutElement::minHeight_)
+        .Add("preferredWidth", &LayoutElement::preferredWidth_)
+        .Add("preferredHeight", &LayoutElement::preferredHeight_)
+        .Add("flexibleWidth", &LayoutElement::flexibleWidth_)
+        .Add("flexibleHeight", &LayoutElement::flexibleHeight_)
+        .Add("layoutPriority", &LayoutElement::layoutPriority_);
+}
+
+// ------------------------------------------------------------------ groups
+
+std::vector<RectTransform*> LayoutGroup::rectChildren() const {
+    std::vector<RectTransform*> out;
+    GameObject* o = gameObject();
+    if (!o) return out;
+    for (const auto& ch : o->children()) {
+        if (!ch->activeInHierarchy()) continue;
+        auto* r = RectOf(ch.get());
+        if (r && !IgnoresLayout(ch.get())) out.push_back(r);
+    }
+    return out;
+}
+
+float LayoutGroup::alignmentOnAxis(int axis) const {
+    int a = static_cast<int>(childAlignment);
+    return axis == 0 ? float(a % 3) * 0.5f : float(a / 3) * 0.5f;
+}
+
+float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
+    float required = requiredSpaceWithoutPadding + float(axis == 0 ? padding.horizontal() : padding.vertical());
+    RectTransform* rt = rectTransform();
+    float available = rt ? (axis == 0 ? rt->rect().width : rt->rect().height) : 0;
+    float surplus = available - required;
+    return float(axis == 0 ? padding.left : padding.top) + surplus * alignmentOnAxis(axis);
+}
+
+void LayoutGroup::SetLayoutInputForAxis(float min, float preferred, float flexible, int axis) {
+    totalMin_[axis] = min;
+    totalPreferred_[axis] = preferred;
+    totalFlexible_[axis] = flexible;
+}
+
+void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, float size) {
+    if (!child) return;
+    if (child->anchorMin() != Vec2{0, 1} || child->anchorMax() != Vec2{0, 1}) child->SetAnchors({0, 1}, {0, 1});
+    Vec2 sd = child->sizeDelta();
+    if (size < 0) size = axis == 0 ? sd.x : sd.y;
+    if (axis == 0) sd.x = size;
+    else sd.y = size;
+    if (child->sizeDelta() != sd) child->SetSizeDelta(sd);
+    Vec2 ap = child->anchoredPosition();
+    Vec2 pv = child->pivot();
+    if (axis == 0) ap.x = pos + size * pv.x;
+    else ap.y = -pos - size * (1 - pv.y);
+    child->SetAnchoredPosition(ap);
+}
+
+static void ChildSizes(RectTransform* child, int axis, bool controlSize, bool forceExpand, float& min, float& preferred,
+                       float& flexible) {
+    if (!controlSize) {
+        Vec2 sd = child->sizeDelta();
+        min = axis == 0 ? sd.x : sd.y;
+        preferred = min;
+        flexible = 0;
+    } else {
+        min = LayoutUtility::GetMinSize(child, axis);
+        preferred = LayoutUtility::GetPreferredSize(child, axis);
+        flexible = LayoutUtility::GetFlexibleSize(child, axis);
+    }
+    if (forceExpand) flexible = std::max(flexible, 1.0f);
+}
+
+void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
+    float combinedPadding = float(axis == 0 ? padding.horizontal() : padding.vertical());
+    bool control = axis == 0 ? childControlWidth : childControlHeight;
+    bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
+    float totalMin = combinedPadding, totalPreferred = combinedPadding, totalFlexible = 0;
+    bool alongOtherAxis = isVertical != (axis == 1);
+    auto children = rectChildren();
+    for (RectTransform* child : children) {
+        float min, preferred, flexible;
+        ChildSizes(child, axis, control, expand, min, preferred, flexible);
+        if (alongOtherAxis) {
+            totalMin = std::max(min + combinedPadding, totalMin);
+            totalPreferred = std::max(preferred + combinedPadding, totalPreferred);
+            totalFlexible = std::max(flexible, totalFlexible);
+        } else {
+            totalMin += min + spacing;
+            totalPreferred += preferred + spacing;
+            totalFlexible += flexible;
+        }
+    }
+    if (!alongOtherAxis && !children.empty()) {
+        totalMin -= spacing;
+        totalPreferred -= spacing;
+    }
+    totalPreferred = std::max(totalMin, totalPreferred);
+    SetLayoutInputForAxis(totalMin, totalPreferred, totalFlexible, axis);
+}
+
+void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical) {
+    RectTransform* rt = rectTransform();
+    if (!rt) return;
+    float size = axis == 0 ? rt->rect().width : rt->rect().height;
+    bool control = axis == 0 ? childControlWidth : childControlHeight;
+    bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
+    float align = alignmentOnAxis(axis);
+    bool alongOtherAxis = isVertical != (axis == 1);
+    float pad = float(axis == 0 ? padding.horizontal() : padding.vertical());
+    auto children = rectChildren();
+    if (alongOtherAxis) {
+        float innerSize = size - pad;
+        for (RectTransform* child : children) {
+            float min, preferred, flexible;
+            ChildSizes(child, axis, control, expand, min, preferred, flexible);
+            float required = std::clamp(innerSize, min, flexible > 0 ? size : preferred);
+            float start = GetStartOffset(axis, required);
+            if (control) {
+                SetChildAlongAxis(child, axis, start, required);
+            } else {
+                float own = axis == 0 ? child->sizeDelta().x : child->sizeDelta().y;
+                SetChildAlongAxis(child, axis, start + (required - own) * align);
+            }
+        }
+        return;
+    }
+    float pos = float(axis == 0 ? padding.left : padding.top);
+    float multiplier = 0;
+    float surplus = size - totalPreferred_[axis];
+    if (surplus > 0) {
+        if (totalFlexible_[axis] == 0) pos = GetStartOffset(axis, totalPreferred_[axis] - pad);
+        else if (totalFlexible_[axis] > 0) multiplier = surplus / totalFlexible_[axis];
+    }
+    float lerp = 0;
+    if (totalMin_[axis] != totalPreferred_[axis])
+        lerp = engine::Clamp01((size - totalMin_[axis]) / (totalPreferred_[axis] - totalMin_[axis]));
+    for (RectTransform* child : children) {
+        float min, preferred, flexible;
+        ChildSizes(child, axis, control, expand, min, preferred, flexible);
+        float childSize = engine::Lerp(min, preferred, lerp) + flexible * multiplier;
+        if (control) {
+            SetChildAlongAxis(child, axis, pos, childSize);
+        } else {
+            float own = axis == 0 ? child->sizeDelta().x : child->sizeDelta().y;
+            SetChildAlongAxis(child, axis, pos + (childSize - own) * align);
+        }
+        pos += childSize + spacing;
+    }
+}
+
+void GridLayoutGroup::CalculateLayoutInputHorizontal() {
+    int count = int(rectChildren().size());
+    int minColumns, preferredColumns;
+    if (constraint == Constraint::FixedColumnCount) {
+        minColumns = preferredColumns = constraintCount;
+    } else if (constraint == Constraint::FixedRowCount) {
+        minColumns = preferredColumns = constraintCount > 0 ? (count + constraintCount - 1) / constraintCount : 0;
+    } else {
+        minColumns = 1;
+        preferredColumns = int(std::ceil(std::sqrt(float(count))));
+    }
+    SetLayoutInputForAxis(float(padding.horizontal()) + (cellSize.x + spacing.x) * float(minColumns) - spacing.x,
+                          float(padding.horizontal()) + (cellSize.x + spacing.x) * float(preferredColumns) - spacing.x,
+                          -1, 0);
+}
+
+void GridLayoutGroup::CalculateLayoutInputVertical() {
+    int count = int(rectChildren().size());
+    int minRows;
+    if (constraint == Constraint::FixedColumnCount) {
+        minRows = constraintCount > 0 ? (count + constraintCount - 1) / constraintCount : 0;
+    } else if (constraint == Constraint::FixedRowCount) {
+        minRows = constraintCount;
+    } else {
+        RectTransform* rt = rectTransform();
+        float width = rt ? rt->rect().width : 0;
+        int cellCountX = std::max(1, int(std::floor((width - float(padding.horizontal()) + spacing.x + 0.001f) /
+                                                   (cellSize.x + spacing.x))));
+        minRows = (count + cellCountX - 1) / cellCountX;
+    }
+    float space = float(padding.vertical()) + (cellSize.y + spacing.y) * float(minRows) - spacing.y;
+    SetLayoutInputForAxis(space, space, -1, 1);
+}
+
+void GridLayoutGroup::SetCellsAlongAxis(int axis) {
+    auto children = rectChildren();
+    // Both coordinates are set in the vertical step; the horizontal one only sizes the cells.
+    if (axis == 0) {
+        for (RectTransform* c : children) {
+            if (c->anchorMin() != Vec2{0, 1} || c->anchorMax() != Vec2{0, 1}) c->SetAnchors({0, 1}, {0, 1});
+            if (c->sizeDelta() != cellSize) c->SetSizeDelta(cellSize);
+        }
+        return;
+    }
+    RectTransform* rt = rectTransform();
+    if (!rt) return;
+    Rect r = rt->rect();
+    int count = int(children.size());
+    int cellCountX = 1, cellCountY = 1;
+    if (constraint == Constraint::FixedColumnCount) {
+        cellCountX = std::max(1, constraintCount);
+        cellCountY = count > 0 ? (count + cellCountX - 1) / cellCountX : 1;
+    } else if (constraint == Constraint::FixedRowCount) {
+        cellCountY = std::max(1, constraintCount);
+        cellCountX = count > 0 ? (count + cellCountY - 1) / cellCountY : 1;
+    } else {
+        cellCountX = cellSize.x + spacing.x <= 0 ? INT_MAX
+            : std::max(1, int(std::floor((r.width - float(padding.horizontal()) + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
+        cellCountY = cellSize.y + spacing.y <= 0 ? INT_MAX
+            : std::max(1, int(std::floor((r.height - float(padding.vertical()) + spacing.y + 0.001f) / (cellSize.y + spacing.y))));
+    }
+    int cornerX = static_cast<int>(startCorner) % 2;
+    int cornerY = static_cast<int>(startCorner) / 2;
+    int cellsPerMainAxis, actualX, actualY;
+    if (startAxis == StartAxis::Horizontal) {
+        cellsPerMainAxis = cellCountX;
+        actualX = std::clamp(cellCountX, 1, std::max(1, count));
+        actualY = std::clamp(cellCountY, 1, std::max(1, (count + cellsPerMainAxis - 1) / cellsPerMainAxis));
+    } else {
+        cellsPerMainAxis = cellCountY;
+        actualY = std::clamp(cellCountY, 1, std::max(1, count));
+        actualX = std::clamp(cellCountX, 1, std::max(1, (count + cellsPerMainAxis - 1) / cellsPerMainAxis));
+    }
+    Vec2 required{float(actualX) * cellSize.x + float(actualX - 1) * spacing.x,
+                  float(actualY) * cellSize.y + float(actualY - 1) * spacing.y};
+    Vec2 start{GetStartOffset(0, required.x), GetStartOffset(1, required.y)};
+    for (int i = 0; i < count; ++i) {
+        int px, py;
+        if (startAxis == StartAxis::Horizontal) {
+            px = i % cellsPerMainAxis;
+            py = i / cellsPerMainAxis;
+        } else {
+            px = i / cellsPerMainAxis;
+            py = i % cellsPerMainAxis;
+        }
+        if (cornerX == 1) px = actualX - 1 - px;
+        if (cornerY == 1) py = actualY - 1 - py;
+        SetChildAlongAxis(children[i], 0, start.x + (cellSize.x + spacing.x) * float(px), cellSize.x);
+        SetChildAlongAxis(children[i], 1, start.y + (cellSize.y + spacing.y) * float(py), cellSize.y);
+    }
+}
+
+void GridLayoutGroup::DeclareFields(Fields<GridLayoutGroup>& f) {
+    DeclareGroupFields(f);
+    f.Add("cellSize", &GridLayoutGroup::cellSize)
+        .Add("spacing", &GridLayoutGroup::spacing)
+        .Enum("startCorner", &GridLayoutGroup::startCorner,
+              {{"UpperLeft", Corner::UpperLeft}, {"UpperRight", Corner::UpperRight},
+               {"LowerLeft", Corner::LowerLeft}, {"LowerRight", Corner::LowerRight}})
+        .Enum("startAxis", &GridLayoutGroup::startAxis,
+              {{"Horizontal", StartAxis::Horizontal}, {"Vertical", StartAxis::Vertical}})
+        .Enum("constraint", &GridLayoutGroup::constraint,
+              {{"Flexible", Constraint::Flexible}, {"FixedColumnCount", Constraint::FixedColumnCount},
+               {"FixedRowCount", Constraint::FixedRowCount}})
+        .Add("constraintCount", &GridLayoutGroup::constraintCount);
+}
+
+void ContentSizeFitter::Fit(int axis) {
+    RectTransform* rt = rectTransform();
+    if (!rt) return;
+    FitMode mode = axis == 0 ? horizontalFit : verticalFit;
+    if (mode == FitMode::Unconstrained) return;
+    float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
+    float current = axis == 0 ? rt->rect().width : rt->rect().height;
+    if (current != size)
+        rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+}
+
+void ContentSizeFitter::DeclareFields(Fields<ContentSizeFitter>& f) {
+    std::vector<std::pair<std::string, FitMode>> modes{
+        {"Unconstrained", FitMode::Unconstrained}, {"MinSize", FitMode::MinSize}, {"PreferredSize", FitMode::PreferredSize}};
+    f.Enum("horizontalFit", &ContentSizeFitter::horizontalFit, modes).Enum("verticalFit", &ContentSizeFitter::verticalFit, modes);
+}
+
+// ------------------------------------------------------------------ pass
+
+namespace {
+
+void RefreshRects(GameObject* o) {
+    if (auto* r = RectOf(o)) r->Refresh();
+    for (const auto& ch : o->children()) RefreshRects(ch.get());
+}
+
+void CalcInputs(GameObject* o, int axis) {
+    if (!o->activeInHierarchy()) return;
+    for (const auto& ch : o->children()) CalcInputs(ch.get(), axis);
+    for (Component* c : o->GetComponents<Component>()) {
+        auto* e = dynamic_cast<ILayoutElement*>(c);
+        if (!e || !c->isActiveAndEnabled()) continue;
+        if (axis == 0) e->CalculateLayoutInputHorizontal();
+        else e->CalculateLayoutInputVertical();
+    }
+}
+
+void Control(GameObject* o, int axis) {
+    if (!o->activeInHierarchy()) return;
+    if (RectOf(o)) {
+        auto run = [&](bool self) {
+            for (Component* c : o->GetComponents<Component>()) {
+                auto* lc = dynamic_cast<ILayoutController*>(c);
+                if (!lc || !c->isActiveAndEnabled() || lc->selfController() != self) continue;
+                if (axis == 0) lc->SetLayoutHorizontal();
+                else lc->SetLayoutVertical();
+            }
+        };
+        run(true);
+        run(false);
+    }
+    for (size_t i = 0; i < o->children().size(); ++i) Control(o->children()[i].get(), axis);
+}
+
+void Rebuild(GameObject* root) {
+    RefreshRects(root);
+    for (int axis = 0; axis < 2; ++axis) {
+        CalcInputs(root, axis);
+        Control(root, axis);
+    }
+}
+
+}  // namespace
+
+void LayoutPass::RunAll() {
+    auto* e = engine::Engine::CurrentOrNull();
+    if (!e) return;
+    UpdateScreenCanvases();
+    for (GameObject* r : e->RootObjects()) Rebuild(r);
+}
+
+void LayoutPass::ForceRebuildLayoutImmediate(RectTransform* root) {
+    UpdateScreenCanvases();
+    if (root && root->gameObject()) Rebuild(root->gameObject());
+}
+
+}  // namespace runemarch::platform::ui

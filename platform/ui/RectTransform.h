@@ -1,0 +1,85 @@
+#pragma once
+// RectTransform: the rectangle of a canvas element. It drives its object's Transform: the local
+// position follows from the anchors, the pivot, the anchored position and the parent's rectangle,
+// and writes to Transform::localPosition read back as a new anchored position.
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/UiCommon.h"
+
+namespace runemarch::platform::ui {
+
+class RectTransform : public engine::Component {
+    RM_COMPONENT(RectTransform, "RectTransform")
+public:
+    RectTransform() = default;
+
+    enum class Axis { Horizontal = 0, Vertical = 1 };
+
+    Vec2 anchorMin() const { return anchorMin_; }
+    Vec2 anchorMax() const { return anchorMax_; }
+    Vec2 pivot() const { return pivot_; }
+    Vec2 sizeDelta() const { return sizeDelta_; }
+    // Changing anchors or pivot keeps the anchored position, as the toolkit's authors expect.
+    void SetAnchorMin(Vec2 v);
+    void SetAnchorMax(Vec2 v);
+    void SetPivot(Vec2 v);
+    void SetSizeDelta(Vec2 v);
+    void SetAnchors(Vec2 min, Vec2 max);
+
+    Vec2 anchoredPosition() const;
+    void SetAnchoredPosition(Vec2 v);
+    Vec3 anchoredPosition3D() const;
+    void SetAnchoredPosition3D(Vec3 v);
+
+    Vec2 offsetMin() const;
+    Vec2 offsetMax() const;
+    void SetOffsetMin(Vec2 v);
+    void SetOffsetMax(Vec2 v);
+
+    // The rectangle in local units, relative to the pivot.
+    Rect rect() const;
+    Vec2 size() const { return rect().size(); }
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    void SetSize(Vec2 size);  // both axes with the current anchors
+
+    // Shortcuts to the Transform.
+    Vec3 localPosition() const { return tf().localPosition; }
+    void SetLocalPosition(Vec3 p) { tf().localPosition = p; }
+    Vec3 position() const { return tf().position(); }
+    void SetPosition(Vec3 p) { tf().SetPosition(p); }
+    Vec3 localScale() const { return tf().localScale; }
+    void SetLocalScale(Vec3 s) { tf().localScale = s; }
+    Vec3 localEulerAngles() const { return tf().localEulerAngles; }
+    void SetLocalEulerAngles(Vec3 e) { tf().localEulerAngles = e; }
+
+    // Corners in world space: lower-left, upper-left, upper-right, lower-right.
+    void GetWorldCorners(Vec3 out[4]) const;
+    // The parent's rectangle (zero at the origin when the parent has none).
+    Rect parentRect() const;
+    RectTransform* parentRectTransform() const;
+
+    // Re-reads the parent's rectangle, keeping the anchored position (called by the layout pass
+    // and by every accessor; children follow when this rectangle's size changes).
+    void Refresh() const;
+
+private:
+    engine::Transform& tf() const { return const_cast<RectTransform*>(this)->transform(); }
+    Vec2 ComputeAnchorRef() const;
+    void Reanchor() const;
+    void AfterSizeChange();
+
+    Vec2 anchorMin_{0.5f, 0.5f};
+    Vec2 anchorMax_{0.5f, 0.5f};
+    Vec2 pivot_{0.5f, 0.5f};
+    Vec2 sizeDelta_{100, 100};
+    mutable Vec2 anchorRef_{};
+    mutable Vec2 lastSize_{};
+    mutable bool initialized_ = false;
+};
+
+// The RectTransform of an object, or nullptr.
+RectTransform* RectOf(const engine::GameObject* object);
+// Adds one when missing.
+RectTransform* EnsureRect(engine::GameObject* object);
+
+}  // namespace runemarch::platform::ui

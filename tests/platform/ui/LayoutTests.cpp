@@ -1,0 +1,130 @@
+#include "tests/platform/ui/UiFixture.h"
+
+#include "platform/ui/LayoutGroups.h"
+
+namespace runemarch::test {
+
+TEST_F(UiTest, StretchedChildFollowsItsParentAndKeepsItsOffsets) {
+    GameObject* c = MakeCanvas("C", 0);
+    GameObject* panel = MakeRect("Panel", c, {400, 300});
+    GameObject* fill = MakeRect("Fill", panel, {0, 0});
+    auto* f = ui::RectOf(fill);
+    f->SetAnchors({0, 0}, {1, 1});
+    f->SetOffsetMin({10, 20});
+    f->SetOffsetMax({-10, -20});
+    EXPECT_EQ(f->rect().size(), (Vec2{380, 260}));
+    ui::RectOf(panel)->SetSizeDelta({600, 500});
+    EXPECT_EQ(f->rect().size(), (Vec2{580, 460}));
+    EXPECT_EQ(f->anchoredPosition(), (Vec2{0, 0}));
+    // A top-anchored child keeps its distance from the top edge as the parent grows.
+    GameObject* top = MakeRect("Top", panel, {100, 50});
+    auto* t = ui::RectOf(top);
+    t->SetAnchors({0.5f, 1}, {0.5f, 1});
+    t->SetAnchoredPosition({0, -40});
+    ui::RectOf(panel)->SetSizeDelta({600, 700});
+    EXPECT_FLOAT_EQ(top->transform().localPosition.y, 350 - 40);
+    // Writing the transform moves the anchored position with it.
+    top->transform().localPosition.x = 25;
+    EXPECT_FLOAT_EQ(t->anchoredPosition().x, 25);
+}
+
+// The info popup's sizing: the text area fits its text; above 700 it is capped and the window
+// is the text height plus its margin of 146.
+TEST_F(UiTest, FittedTextHeightDrivesTheWindowWithACap) {
+    GameObject* c = MakeCanvas("C", 0);
+    GameObject* window = MakeRect("Window", c, {800, 100});
+    GameObject* area = MakeRect("Info", window, {600, 0});
+    auto* label = area->AddComponent<ui::Label>();
+    label->fontSize = 100;  // fallback metric: 50 wide, 100 high per character
+    auto* fitter = area->AddComponent<ui::ContentSizeFitter>();
+    fitter->verticalFit = ui::ContentSizeFitter::FitMode::PreferredSize;
+    auto sizeWindow = [&] {
+        float h = ui::RectOf(area)->rect().height;
+        if (h > 700) {
+            fitter->SetEnabled(false);
+            ui::RectOf(area)->SetSizeWithCurrentAnchors(ui::RectTransform::Axis::Vertical, 700);
+            h = 700;
+        }
+        ui::RectOf(window)->SetSizeWithCurrentAnchors(ui::RectTransform::Axis::Vertical, h + 146);
+    };
+    struct Case { int words; float area, window; };
+    // 12 characters a line of 600: "word" + space is 250, so two words a line.
+    for (Case k : {Case{2, 100, 246}, Case{6, 300, 446}, Case{18, 700, 846}}) {
+        fitter->SetEnabled(true);
+        std::string text;
+        for (int i = 0; i < k.words; ++i) text += (i ? " " : "") + std::string("word");
+        label->text = text;
+        Frame();
+        if (k.words == 18) {
+            EXPECT_FLOAT_EQ(label->renderedSize().y, 900);
+        }
+        sizeWindow();
+        EXPECT_FLOAT_EQ(ui::RectOf(area)->rect().height, k.area) << k.words;
+        EXPECT_FLOAT_EQ(ui::RectOf(window)->rect().height, k.window) << k.words;
+    }
+}
+
+TEST_F(UiTest, VerticalGroupStacksChildrenAndReportsItsPreferredHeight) {
+    GameObject* c = MakeCanvas("C", 0);
+    GameObject* list = MakeRect("List", c, {500, 100});
+    auto* v = list->AddComponent<ui::VerticalLayoutGroup>();
+    v->padding = {10, 10, 32, 8};
+    v->spacing = 5;
+    v->childForceExpandHeight = false;
+    list->AddComponent<ui::ContentSizeFitter>()->verticalFit = ui::ContentSizeFitter::FitMode::PreferredSize;
+    for (float h : {100.0f, 200.0f, 50.0f}) {
+        GameObject* row = MakeRect("Row", list, {0, 0});
+        row->AddComponent<ui::LayoutElement>()->preferredHeight_ = h;
+    }
+    GameObject* skipped = MakeRect("Skipped", list, {0, 0});
+    skipped->AddComponent<ui::LayoutElement>()->ignoreLayout_ = true;
+    Frame();
+    EXPECT_FLOAT_EQ(v->preferredHeight(), 32 + 100 + 5 + 200 + 5 + 50 + 8);
+    EXPECT_FLOAT_EQ(ui::RectOf(list)->rect().height, 400);
+    // Rows fill the width inside the padding; each starts below the previous one.
+    auto* second = ui::RectOf(list->GetChild(1));
+    EXPECT_FLOAT_EQ(second->rect().width, 480);
+    EXPECT_FLOAT_EQ(second->rect().height, 200);
+    EXPECT_FLOAT_EQ(second->localPosition().y, 200 - 32 - 100 - 5 - 100);  // centre, from the group's centre
+}
+
+TEST_F(UiTest, GridPlacesCellsAndGivesItsSize) {
+    GameObject* c = MakeCanvas("C", 0);
+    GameObject* grid = MakeRect("Grid", c, {1000, 100});
+    auto* g = grid->AddComponent<ui::GridLayoutGroup>();
+    g->cellSize = {200, 300};
+    g->spacing = {20, 40};
+    g->constraint = ui::GridLayoutGroup::Constraint::FixedColumnCount;
+    g->constraintCount = 4;
+    for (int i = 0; i < 9; ++i) MakeRect("Cell", grid, {10, 10});
+    Frame();
+    // three rows: 3 x 300 + 2 x 40
+    EXPECT_FLOAT_EQ(g->preferredHeight(), 980);
+    EXPECT_FLOAT_EQ(g->minWidth(), 4 * 200 + 3 * 20);
+    auto* fifth = ui::RectOf(grid->GetChild(4));  // first cell of the second row
+    EXPECT_EQ(fifth->rect().size(), (Vec2{200, 300}));
+    EXPECT_FLOAT_EQ(fifth->localPosition().x, -500 + 100);
+    EXPECT_FLOAT_EQ(fifth->localPosition().y, 50 - 340 - 150);
+}
+
+TEST_F(UiTest, RichTextRunsAndMeasure) {
+    auto runs = ui::ParseRichText("12 <sprite name=Arrow> <color=#00C800>15</color> <b>x</b> <unknown>", ui::Color::White());
+    ASSERT_EQ(runs.size(), 7u);
+    EXPECT_EQ(runs[0].text, "12 ");
+    EXPECT_EQ(runs[1].kind, ui::TextRun::Kind::Sprite);
+    EXPECT_EQ(runs[1].text, "Arrow");
+    EXPECT_EQ(runs[3].text, "15");
+    EXPECT_EQ(runs[3].color, ui::Color::FromBytes(0, 200, 0));
+    EXPECT_TRUE(runs[5].bold);
+    EXPECT_EQ(runs[6].text, " <unknown>");
+    EXPECT_FALSE(runs[6].bold);
+    EXPECT_EQ(ui::PlainText(runs), "12  15 x <unknown>");
+    ui::Label label;
+    label.fontSize = 40;
+    label.text = "<sprite name=Gem> 250";
+    EXPECT_FLOAT_EQ(label.GetPreferredValues(0).x, 40 + 4 * 20);  // icon as wide as the size
+    label.text = "a\nbb";
+    EXPECT_EQ(label.GetPreferredValues(0), (Vec2{40, 80}));
+}
+
+}  // namespace runemarch::test
