@@ -1,0 +1,27 @@
+#include "data/Timer.h"
+
+#include <cstdlib>
+
+namespace runemarch {
+
+namespace {
+
+std::string TwoDigits(int64_t v) {
+    const int64_t a = v < 0 ? -v : v;
+    return (a <= 9 ? "0" : "") + std::to_string(a);
+}
+std::string Plain(int64_t v) { return std::to_string(v < 0 ? -v : v); }
+
+}  // namespace
+
+std::string Timer::GetTimerString(TimeSpan span) {
+    if (span.TotalHours() < 1.0) {
+        if (span.Minutes() <= 0) return "00m:" + TwoDigits(span.Seconds()) + "s";
+        return TwoDigits(span.Minutes()) + "m:" + TwoDigits(span.Seconds()) + "s";
+    }
+    if (span.TotalHours() <= 24.0) return TwoDigits(span.Hours()) + "h:" + TwoDigits(span.Minutes()) + "m";
+    if (span.TotalDays() < 999.0) return Plain(span.Days()) + "d:" + TwoDigits(span.Hours()) + "h";
+    return "Error";
+}
+
+}  // namespace runemarch
