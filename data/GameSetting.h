@@ -81,6 +81,9 @@ public:
     static std::vector<int32_t>& LootResourceCount();
     static std::vector<ResourceType>& LootResourceType();
     static void ClearLoot();
+    // The level's loot: rolled when its battle starts, granted with its card drops on victory.
+    static void GenerationGameLoot(int32_t level);
+    static void GetGameLoot();
     // ONE_TIME for the first-clear rewards (Gem and indexes 6 to 11), UNLIMITED for the rest.
     static ResourceLootType GetResourceLootType(ResourceType resource);
     // Card names of the hero (unit) drop table that can drop on a level counted from 1, in table

@@ -106,4 +106,7 @@ void LevelLoot::GetGameLoot() {
     GameSetting::SetLootLevel(-1);
 }
 
+void GameSetting::GenerationGameLoot(int32_t level) { LevelLoot::GenerationGameLoot(level); }
+void GameSetting::GetGameLoot() { LevelLoot::GetGameLoot(); }
+
 }  // namespace runemarch
