@@ -1,5 +1,6 @@
 #include "data/DataComponents.h"
 
+#include "data/AssetsManager.h"
 #include "data/DeckCardSorter.h"
 #include "data/ScriptableObjectsLoader.h"
 #include "data/SmallComponents.h"
@@ -15,6 +16,8 @@ void RegisterDataComponents() {
     ComponentRegistry::Register<MapGeneration>();
     ComponentRegistry::Register<TestCompression>();
     ComponentRegistry::Register<ConfigurationManager>();
+    // Sprite storage and the template registry, with the field tables scene files use.
+    RegisterAssetComponents();
 }
 
 }  // namespace runemarch
