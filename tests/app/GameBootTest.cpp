@@ -1,0 +1,90 @@
+// The real layout files: every scene and popup template builds without errors, carries the
+// object names other screens and the tutorial look up, and the start-up road reaches the menu.
+#include "app/GameBoot.h"
+
+#include <gtest/gtest.h>
+
+#include "data/ScriptableObjectsLoader.h"
+#include "platform/system/Log.h"
+#include "platform/ui/LayoutFile.h"
+#include "tests/support/ShellFixture.h"
+
+namespace runemarch::test {
+namespace {
+
+using platform::prefs::Preferences;
+
+class GameBootTest : public ShellFixture {};
+
+TEST_F(GameBootTest, EveryLayoutReadsAndBuildsCleanly) {
+    platform::system::LogCapture log;
+    ASSERT_TRUE(RegisterGameScenes(engine()));
+    for (int i = 0; i <= 5; ++i) {
+        ASSERT_NE(engine().SceneByIndex(i), nullptr) << i;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(platform::ui::LoadLayoutFile(ScenesFolder() + "/" + engine().SceneByIndex(i)->name + ".json",
+                                                 errors))
+            << i;
+    }
+    for (const char* t : {"WarningPopUp", "ConfirmPurchasePopUp", "InfoPopUp"}) {
+        platform::ui::LayoutLibrary library(ShellTemplates::LayoutsFolder());
+        auto* tmpl = dynamic_cast<const platform::ui::LayoutTemplate*>(library.FindTemplate(t));
+        ASSERT_NE(tmpl, nullptr) << t;
+        auto built = tmpl->BuildWithErrors(nullptr);
+        EXPECT_TRUE(built.errors.empty()) << t << ": " << (built.errors.empty() ? "" : built.errors[0]);
+    }
+    for (const auto& line : log.Lines()) EXPECT_NE(line.level, platform::system::LogLevel::Error) << line.text;
+}
+
+TEST_F(GameBootTest, MenuCarriesTheNamesOthersLookUp) {
+    platform::system::LogCapture log;
+    ASSERT_TRUE(RegisterGameScenes(engine()));
+    ASSERT_TRUE(engine().LoadSceneNow(1));
+    for (const char* name : {"AntiTapPanel", "CampaingBTN", "SummonBTN", "DeckBTN", "ShopBTN", "InventoryBTN",
+                             "SettingsBTN", "EventsBTN", "ArenaBTN", "QuestBTN", "GuildBTN", "MainUI", "BottomBar"})
+        EXPECT_NE(engine().FindAll(name).size(), 0u) << name;
+    game.Step();
+    // The stand-in registers the main interface and ends the first load, as the menu will.
+    EXPECT_EQ(AppManager::mainIstance.get(), engine().Find("MainUI"));
+    EXPECT_FALSE(AppManager::IsFirstLoad());
+    for (const auto& line : log.Lines()) EXPECT_NE(line.level, platform::system::LogLevel::Error) << line.text;
+}
+
+TEST_F(GameBootTest, StartSceneBuildsTheShellAndThePlaceholderBattleReturnsToTheMenu) {
+    // A returning profile whose tutorial is off would go to the menu; a fresh one to the battle.
+    ASSERT_TRUE(RegisterGameScenes(engine()));
+    ASSERT_TRUE(engine().LoadSceneNow(0));
+    AppManager* shell = AppManager::Instance();
+    ASSERT_NE(shell, nullptr);
+    EXPECT_TRUE(shell->loadingPanel && shell->errorPanel && shell->waitPanel && shell->clockRectBig);
+    EXPECT_NE(engine().Find("Canvas/Logo"), nullptr);
+    // The shell survives a change to a placeholder battle, whose button leads to the menu.
+    engine().LoadScene(5);
+    game.Step(2);
+    EXPECT_EQ(AppManager::Instance(), shell);
+    game.AdvanceSeconds(0.5);
+    EXPECT_FLOAT_EQ(shell->FadeValue(), 0.0f);
+    ASSERT_TRUE(driver.Tap("Canvas/BackBTN"));
+    game.AdvanceSeconds(0.5);
+    EXPECT_EQ(engine().activeSceneIndex(), 1);
+}
+
+}  // namespace
+}  // namespace runemarch::test
+
+namespace runemarch::test {
+namespace {
+
+TEST_F(GameBootTest, FreshProfileRoadFromBootToTheFirstBattleAndOnToTheMenu) {
+    ASSERT_TRUE(BootGame(engine()));
+    game.StepUntil([&] { return engine().activeSceneIndex() != 0; }, 60 * 8);
+    auto* loader = ScriptableObjectsLoader::instance.get();
+    ASSERT_EQ(engine().activeSceneIndex(), 5) << (loader ? loader->LoadError() : std::string());
+    game.AdvanceSeconds(0.5);
+    ASSERT_TRUE(driver.Tap("Canvas/BackBTN"));
+    game.AdvanceSeconds(0.5);
+    EXPECT_EQ(engine().activeSceneIndex(), 1);
+}
+
+}  // namespace
+}  // namespace runemarch::test
