@@ -1,45 +1,263 @@
-// The runemarch executable: picks backends and runs the frame loop.
+// The runemarch executable: picks the backends, wires the platform and runs the frame loop.
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 
+#include "main/TestScreen.h"
 #include "platform/engine/Engine.h"
+#include "platform/net/NetPump.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/prefs/SqlitePreferences.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/OffscreenBackend.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SdlInput.h"
+#include "platform/render/SdlWindowBackend.h"
+#include "platform/system/Application.h"
 #include "platform/system/Log.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/ui/UiSystem.h"
+
+namespace fs = std::filesystem;
+using namespace runemarch::platform;
 
 namespace {
+
+constexpr int kExitUsage = 2;
+constexpr int kExitNoDisplay = 2;
+constexpr long kMaxFrames = 100000000;
+constexpr long kDefaultScreenshotFrames = 10;
+
+std::atomic<bool> g_interrupted{false};
+void OnSignal(int) { g_interrupted = true; }
+
 void PrintHelp() {
     std::puts(
         "runemarch - a collectible card battler\n"
         "\n"
-        "  --headless        run without a window\n"
+        "Usage: runemarch [options]\n"
+        "  --headless        run without a window (nothing is shown)\n"
         "  --frames N        stop after N frames\n"
-        "  --screenshot FILE render the last frame off-screen to a PNG and exit\n"
-        "  --data-dir DIR    where the profile and logs live (default $XDG_DATA_HOME/runemarch)\n"
+        "  --screenshot FILE render frame N (--frames, default 10) off-screen to a PNG and exit;\n"
+        "                    needs no display\n"
+        "  --data-dir DIR    where the profile lives (default $XDG_DATA_HOME/runemarch,\n"
+        "                    else ~/.local/share/runemarch); made when missing\n"
         "  --help            this text");
 }
-}  // namespace
 
-int main(int argc, char** argv) {
+struct Options {
     bool headless = false;
     long frames = -1;
+    std::string screenshot;
+    std::string dataDir;
+};
+
+// A whole decimal count from 0 to kMaxFrames; anything else is refused.
+bool ParseCount(const char* text, long& out) {
+    if (!text || !*text) return false;
+    long v = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9') return false;
+        v = v * 10 + (*p - '0');
+        if (v > kMaxFrames) return false;
+    }
+    out = v;
+    return true;
+}
+
+// -1 to go on, else the exit code.
+int ParseArgs(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "runemarch: %s needs %s (see --help)\n", a.c_str(), what);
+                return nullptr;
+            }
+            return argv[++i];
+        };
         if (a == "--help" || a == "-h") {
             PrintHelp();
             return 0;
         } else if (a == "--headless") {
-            headless = true;
-        } else if (a == "--frames" && i + 1 < argc) {
-            frames = std::strtol(argv[++i], nullptr, 10);
+            o.headless = true;
+        } else if (a == "--frames") {
+            const char* v = value("a number");
+            if (!v) return kExitUsage;
+            if (!ParseCount(v, o.frames)) {
+                std::fprintf(stderr, "runemarch: --frames takes a whole number from 0 to %ld, not \"%s\"\n",
+                             kMaxFrames, v);
+                return kExitUsage;
+            }
+        } else if (a == "--screenshot") {
+            const char* v = value("a file name");
+            if (!v) return kExitUsage;
+            o.screenshot = v;
+        } else if (a == "--data-dir") {
+            const char* v = value("a directory");
+            if (!v) return kExitUsage;
+            o.dataDir = v;
         } else {
             std::fprintf(stderr, "runemarch: unknown option %s (see --help)\n", a.c_str());
-            return 2;
+            return kExitUsage;
         }
     }
-    (void)headless;
-    runemarch::platform::engine::Engine engine;
-    if (frames < 0) frames = 300;
-    for (long f = 0; f < frames && !engine.quitRequested(); ++f) engine.Tick(1.0 / 60.0);
-    return 0;
+    return -1;
+}
+
+fs::path DefaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // The base directory spec ignores a relative XDG_DATA_HOME.
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "runemarch";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return fs::path(home) / ".local" / "share" / "runemarch";
+    return fs::current_path() / ".runemarch";
+}
+
+std::string FindSpriteBundle(const char* argv0) {
+    std::error_code ec;
+#ifdef RUNEMARCH_SPRITE_BUNDLE
+    if (fs::exists(RUNEMARCH_SPRITE_BUNDLE, ec)) return RUNEMARCH_SPRITE_BUNDLE;
+#endif
+    // Beside the executable, as a build tree lays it out.
+    fs::path exe = fs::absolute(argv0, ec).parent_path() / "generated" / "sprite_storage";
+    if (fs::exists(exe, ec)) return exe.string();
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (int code = ParseArgs(argc, argv, opt); code >= 0) return code;
+    bool offscreen = opt.headless || !opt.screenshot.empty();
+    if (!opt.screenshot.empty() && opt.frames < 0) opt.frames = kDefaultScreenshotFrames;
+
+    // Player data.
+    fs::path dataDir = opt.dataDir.empty() ? DefaultDataDir() : fs::path(opt.dataDir);
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec || !fs::is_directory(dataDir, ec)) {
+        std::fprintf(stderr, "runemarch: cannot use the data directory %s: %s\n", dataDir.string().c_str(),
+                     ec ? ec.message().c_str() : "not a directory");
+        return 1;
+    }
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    // Fonts first: text measurement is needed by the first layout pass.
+    render::FontLibrary fonts;
+    render::TtfFontMetrics metrics(fonts);
+    if (fonts.ok()) ui::FontMetrics::Install(&metrics);
+
+    // The window, unless running without one.
+    std::unique_ptr<render::SdlWindowBackend> window;
+    std::unique_ptr<render::NullBackend> nullBackend;
+    render::RenderBackend* backend = nullptr;
+    if (!offscreen) {
+        window = std::make_unique<render::SdlWindowBackend>("Runemarch", render::SdlWindowBackend::kDefaultWidth,
+                                                            render::SdlWindowBackend::kDefaultHeight, &fonts);
+        if (!window->ok()) {
+            std::fprintf(stderr,
+                         "runemarch: no display could be opened (%s).\n"
+                         "Run with --headless to play without a window, or --screenshot FILE to render a frame "
+                         "to a PNG.\n",
+                         window->error().c_str());
+            ui::FontMetrics::Install(nullptr);
+            return kExitNoDisplay;
+        }
+        ui::Screen::Set(window->width(), window->height());
+        backend = window.get();
+    } else {
+        ui::Screen::Reset();
+        nullBackend = std::make_unique<render::NullBackend>(ui::Screen::width(), ui::Screen::height());
+        backend = nullBackend.get();
+    }
+
+    {
+        engine::Engine engine;
+        tween::TweenManager::Install(engine);
+        net::InstallNetPump(engine);
+        prefs::Preferences::SetCurrent(std::make_unique<prefs::SqlitePreferences>(dataDir / "prefs.sqlite"));
+
+        system::Application::SetQuitHandler([&engine] { engine.RequestQuit(); });
+        system::Application::SetFrameRateHandler([&engine](int fps) { engine.SetTargetFrameRate(fps > 0 ? fps : 60); });
+        engine.applicationQuit.Add([] { prefs::Preferences::Flush(); });
+        engine.applicationPause.Add([](bool paused) {
+            system::LogInfo(paused ? "Application paused" : "Application resumed");
+            if (paused) prefs::Preferences::Flush();  // the game may be closed from the background
+        });
+
+        render::SdlPointerSource pointer;
+        ui::UiSystem uiSystem(engine, &pointer);
+        render::SdlEventPump events(engine, pointer);
+        if (window) events.SetWindowId(window->windowId());
+        render::RenderSystem renderer(engine, backend);
+
+        TestScreen screen(FindSpriteBundle(argv[0]));
+        screen.Build(engine);
+
+        using Clock = std::chrono::steady_clock;
+        bool fixedStep = offscreen && opt.frames >= 0;  // a bounded run without a window: as fast as it goes
+        auto last = Clock::now();
+        long frame = 0;
+        while (!engine.quitRequested()) {
+            if (opt.frames >= 0 && frame >= opt.frames) break;
+            if (g_interrupted) {
+                engine.RequestQuit();
+                break;
+            }
+            int fps = engine.targetFrameRate() > 0 ? engine.targetFrameRate() : 60;
+            double dt = 1.0 / fps;
+            if (!fixedStep) {
+                auto now = Clock::now();
+                auto target = last + std::chrono::duration<double>(1.0 / fps);
+                if (now < target) {
+                    std::this_thread::sleep_until(target);
+                    now = Clock::now();
+                }
+                dt = std::chrono::duration<double>(now - last).count();
+                last = now;
+            }
+            if (window) events.Pump();
+            if (engine.quitRequested()) break;
+            engine.Tick(dt);
+            ++frame;
+        }
+
+        int code = 0;
+        if (!opt.screenshot.empty()) {
+            render::OffscreenBackend shot(ui::Screen::width(), ui::Screen::height(), &fonts);
+            std::string error;
+            if (!shot.ok()) {
+                std::fprintf(stderr, "runemarch: %s\n", shot.error().c_str());
+                code = 1;
+            } else {
+                shot.Present(renderer.lastList());
+                if (!shot.SavePng(opt.screenshot, &error)) {
+                    std::fprintf(stderr, "runemarch: %s\n", error.c_str());
+                    code = 1;
+                } else {
+                    system::LogInfo("Screenshot of frame " + std::to_string(frame) + " written to " + opt.screenshot);
+                }
+            }
+        }
+        if (!engine.quitRequested()) engine.RequestQuit();  // every quit path saves the same way
+        prefs::Preferences::Flush();
+        system::Application::Reset();
+        ui::AssetLinks::Reset();
+        prefs::Preferences::Reset();
+        ui::FontMetrics::Install(nullptr);
+        return code;
+    }
 }
