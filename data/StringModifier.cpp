@@ -134,9 +134,26 @@ std::string StringModifier::CreateMD5(std::string_view text) {
                                                    5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
                                                    4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
                                                    6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
+    // The text's ASCII bytes: each character beyond ASCII (one UTF-8 sequence, whatever its
+    // length) becomes a single '?', as does a byte that starts no valid sequence.
     std::string msg;
     msg.reserve(text.size() + 72);
-    for (char c : text) msg += static_cast<unsigned char>(c) < 128 ? c : '?';
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            msg += static_cast<char>(lead);
+            ++i;
+            continue;
+        }
+        msg += '?';
+        size_t length = 1;  // a continuation byte or one that never leads
+        if (lead >= 0xC0 && lead < 0xE0) length = 2;
+        else if (lead >= 0xE0 && lead < 0xF0) length = 3;
+        else if (lead >= 0xF0 && lead < 0xF8) length = 4;
+        size_t end = i + 1;
+        while (end < i + length && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+        i = end;
+    }
     const uint64_t bits = static_cast<uint64_t>(msg.size()) * 8;
     msg += static_cast<char>(0x80);
     while (msg.size() % 64 != 56) msg += '\0';

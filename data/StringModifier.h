@@ -24,7 +24,8 @@ public:
     static std::string StringToBase64(std::string_view text);
     // Nothing when the text is not valid Base64.
     static std::optional<std::string> Base64ToString(std::string_view base64);
-    // MD5 of the text's ASCII bytes (others become '?') as 32 upper-case hexadecimal digits.
+    // MD5 of the text's ASCII bytes (each other character becomes one '?') as 32 upper-case
+    // hexadecimal digits.
     static std::string CreateMD5(std::string_view text);
 };
 

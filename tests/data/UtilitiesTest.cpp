@@ -59,7 +59,10 @@ TEST_F(UtilitiesTest, Base64AndMd5) {
     EXPECT_EQ(S::CreateMD5(""), "D41D8CD98F00B204E9800998ECF8427E");
     EXPECT_EQ(S::CreateMD5("abc"), "900150983CD24FB0D6963F7D28E17F72");
     EXPECT_EQ(S::CreateMD5("The quick brown fox jumps over the lazy dog"), "9E107D9D372BB6826BD81D3542A419D6");
-    EXPECT_EQ(S::CreateMD5("\xC3\xA9"), S::CreateMD5("??"));  // beyond ASCII: '?'
+    // Each character beyond ASCII is one '?', however many UTF-8 bytes it takes.
+    EXPECT_EQ(S::CreateMD5("\xC3\xA9"), S::CreateMD5("?"));
+    EXPECT_EQ(S::CreateMD5("a\xE2\x82\xAC\xF0\x9F\x98\x80" "b"), S::CreateMD5("a??b"));
+    EXPECT_EQ(S::CreateMD5("\x80\xC3"), S::CreateMD5("??"));  // stray bytes: one '?' each
 }
 
 TEST_F(UtilitiesTest, ShuffleIsAUniformPermutationOnTheSharedGenerator) {
