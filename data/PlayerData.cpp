@@ -176,10 +176,13 @@ std::optional<PlayerData::LevelProgress> PlayerData::LevelFromString(std::string
     if (!status || *status < 0 || *status > 2 || !cards) return std::nullopt;
     LevelProgress l(static_cast<uint8_t>(*status), *cards);
     if (f.size() == 4) {
+        // Unreadable counts cost only themselves: the level keeps its status and cards.
         const auto starts = counter(f[2]), wins = counter(f[3]);
-        if (!starts || !wins) return std::nullopt;
-        l.levelStarts = *starts;
-        l.levelWins = *wins;
+        if (!starts || !wins)
+            sys::LogError("PlayerData.LevelFromString(): unreadable starts or wins read as 0 - " +
+                          std::string(record.substr(0, 80)));
+        l.levelStarts = starts.value_or(0);
+        l.levelWins = wins.value_or(0);
     }
     return l;
 }
@@ -328,10 +331,14 @@ void PlayerData::LoadLevelProgress() {
     for (size_t i = 0; i < pieces.size(); ++i) {
         auto level = LevelFromString(pieces[i]);
         if (!level) {
-            // Keep the place so later records keep their level numbers.
+            // Keep the place so later records keep their level numbers, with the status that place
+            // always has: the list only grows by opening a record after its last one is completed,
+            // so every record before the last is completed and the last is open. A locked record
+            // there would leave the campaign with no level to play.
+            const bool last = i + 1 == pieces.size();
             sys::LogError("PlayerData.LoadLevelProgress(): malformed record of level " + std::to_string(i) +
-                          " read as locked");
-            level = LevelProgress{};
+                          (last ? " read as open" : " read as completed"));
+            level = LevelProgress(last ? 1 : 2, 0);
         }
         p.levelsProgress.push_back(*level);
     }

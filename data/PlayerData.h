@@ -128,7 +128,8 @@ public:
     static std::string ResourcesToString();
     static std::string LevelsProgressToString();
     static std::string LevelToString(const LevelProgress& level);
-    // Nothing for a record whose status or cards field is missing or not a number 0 to 255.
+    // Nothing for a record whose status or cards field is missing or not a number (status 0 to 2);
+    // unreadable starts or wins read as 0.
     static std::optional<LevelProgress> LevelFromString(std::string_view record);
     static std::string ItemsToString();
     static std::string BattleItemsToString();

@@ -133,10 +133,16 @@ TEST_F(ProfileTest, LevelProgressRecords) {
         {"2,1", {L(2, 1)}},
         {"2,1,5", {L(2, 1)}},
         {"2,1,5,4;1,0,3,0", {L(2, 1, 5, 4), L(1, 0, 3, 0)}},
-        // A malformed record keeps its place (read as locked) so later levels keep their numbers.
-        {"2,1,1,1;x,1;1,0,0,0", {L(2, 1, 1, 1), L(0, 0), L(1, 0)}},
+        // An unreadable record keeps its place so later levels keep their numbers, with the status
+        // its place always has: completed before the last record, open as the last one (a locked
+        // last record would leave no level to play).
+        {"2,1,1,1;x,1;1,0,0,0", {L(2, 1, 1, 1), L(2, 0), L(1, 0)}},
+        {"2,0,1,1;x,0", {L(2, 0, 1, 1), L(1, 0)}},
+        {"2,0,1,1;", {L(2, 0, 1, 1), L(1, 0)}},
+        {"7,0", {L(1, 0)}},
         {"2,300,999,1", {L(2, 255, 255, 1)}},
-        {"7,0", {L(0, 0)}},
+        // Unreadable starts or wins cost only themselves.
+        {"2,3,x,4;1,0", {L(2, 3, 0, 4), L(1, 0)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -144,6 +150,7 @@ TEST_F(ProfileTest, LevelProgressRecords) {
         Preferences::SetString("LevelProgress", c.stored);
         PlayerData::LoadLevelProgress();
         EXPECT_EQ(PlayerData::levelsProgress(), c.expected);
+        EXPECT_EQ(PlayerData::MaxReachedLevelZeroBased(), static_cast<int32_t>(c.expected.size()) - 1);
     }
     PlayerData::levelsProgress() = {L(2, 1, 3, 4), L(1, 0)};
     EXPECT_EQ(PlayerData::LevelsProgressToString(), "2,1,3,4;1,0,0,0");
