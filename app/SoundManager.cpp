@@ -74,8 +74,13 @@ void SoundManager::OnDestroy() {
     if (instance_.get() == this) instance_.reset();
 }
 
+// A music source made here starts silent, so the first track fades up to its volume rather
+// than down from a source's full volume.
 AudioSource* SoundManager::MusicSource() {
-    if (!music) music = gameObject()->AddComponent<AudioSource>();
+    if (!music) {
+        music = gameObject()->AddComponent<AudioSource>();
+        music->SetVolume(0.0f);
+    }
     return music.get();
 }
 

@@ -47,7 +47,7 @@ public:
     static SoundManager* Instance() { return instance_.get(); }
 
     // Fields, in declared order (set in the scene).
-    Ref<AudioSource> music;       // the one music source; made on this object when unset
+    Ref<AudioSource> music;       // the one music source; made on this object (silent) when unset
     Ref<platform::engine::GameObject> sound;  // host of the effect sources; this object when unset
     float delay = 0.05f;          // anti-repeat window, game seconds
     std::vector<ClipPtr> clipsList;

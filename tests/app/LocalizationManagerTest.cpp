@@ -214,7 +214,8 @@ TEST_F(LocalizationTest, LocalizedTextShowsItsKeyAndFollowsLanguageChanges) {
     LocalizedText::Setter() = nullptr;
 }
 
-// The game's own tables parse, and every key the shell and its services ask for has a text.
+// The game's own tables parse, and every key the shell, its services, the shop tiles and the
+// summoning gates ask for has a text.
 TEST_F(LocalizationTest, GameTablesHoldTheShellKeys) {
     LocalizationManager::SetResourcesFolder(RUNEMARCH_SOURCE_DIR "/assets/localization");
     LogCapture log;
@@ -222,8 +223,20 @@ TEST_F(LocalizationTest, GameTablesHoldTheShellKeys) {
                             "PopUps.Settings.Name", "PopUps.Settings.On", "PopUps.RateUS.Text",
                             "Notifications.Stamina.Title", "Notifications.Back.Channel.Name",
                             "Info.TopBar.StaminaTimerText", "Info.Inventory.Materials.HerbsLabel",
-                            "Info.Inventory.Materials.UnicornHorn", "Main.DefeatHelp.Body"})
+                            "Info.Inventory.Materials.UnicornHorn", "Main.DefeatHelp.Body",
+                            "PopUps.Shop.Item.Stamina", "PopUps.Shop.Item.Cards_Gap", "PopUps.Shop.Item.Add_Deck"})
         EXPECT_NE(LocalizationManager::Localize(key), key);
+    // Every summoning gate has its panel texts, and its odds text takes the gate's four chances
+    // above zero as {0} to {3}.
+    for (const std::string gate : {"Daily", "Unit", "Hero", "Elemental"}) {
+        for (const char* part : {".Name", ".NameInfo", ".Description", ".Alert", ".Timer"})
+            EXPECT_NE(LocalizationManager::Localize("PopUps." + gate + part), "PopUps." + gate + part);
+        const std::string odds =
+            LocalizationManager::Localize("Info." + gate + ".InfoText", std::vector<std::string>{"a", "b", "c", "d"});
+        EXPECT_EQ(odds.find('{'), std::string::npos) << gate << ": " << odds;
+        for (const char* arg : {"a%", "b%", "c%", "d%"})
+            EXPECT_NE(odds.find(arg), std::string::npos) << gate << ": " << odds;
+    }
     EXPECT_FALSE(log.Contains("not found")) << (log.Lines().empty() ? "" : log.Lines()[0].text);
     EXPECT_EQ(LocalizationManager::Localize("PopUps.Rank.RachedRank", 3), "You reached rank 3!");
 }

@@ -174,7 +174,12 @@ TEST_F(SoundManagerTest, MusicFadesInAndSwitchesTracksThroughAFadeOut) {
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(m->isPlaying());
     EXPECT_TRUE(m->loop);
-    Frames(31);
+    // The first track fades up from silence, never down from a source's full volume.
+    EXPECT_FLOAT_EQ(m->volume(), 0.0f);
+    Frames(15);
+    EXPECT_GT(m->volume(), 0.1f);
+    EXPECT_LT(m->volume(), 0.4f);
+    Frames(16);
     EXPECT_FLOAT_EQ(m->volume(), 0.5f);
 
     // The same track neither restarts nor fades.
