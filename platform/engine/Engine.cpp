@@ -23,10 +23,7 @@ Engine::~Engine() {
     for (int guard = 0; guard < 8 && !roots_.empty(); ++guard) {
         std::vector<Ref<GameObject>> roots;
         for (auto& r : roots_) roots.emplace_back(r.get());
-        for (auto& r : roots)
-            if (GameObject* o = r.get()) TearDown(o);
-        for (auto& r : roots)
-            if (GameObject* o = r.get()) DeleteObject(o);
+        DestroyTrees(roots);
     }
     roots_.clear();
     routines_.clear();
@@ -300,11 +297,25 @@ void Engine::ProcessDestroys() {
         }
         std::vector<Ref<GameObject>> objs;
         objs.swap(destroyQueue_);
-        for (auto& r : objs)
-            if (GameObject* o = r.get()) TearDown(o);
-        for (auto& r : objs)
-            if (GameObject* o = r.get()) DeleteObject(o);
+        DestroyTrees(objs);
     }
+}
+
+void Engine::DestroyTrees(const std::vector<Ref<GameObject>>& objects) {
+    // Handles read empty once a tree is torn down, so hold the objects themselves from here on.
+    std::vector<GameObject*> live;
+    for (auto& r : objects)
+        if (GameObject* o = r.get()) live.push_back(o);
+    for (GameObject* o : live) TearDown(o);
+    // An object inside another tree on the list goes with that tree.
+    std::vector<GameObject*> tops;
+    for (GameObject* o : live) {
+        bool inside = false;
+        for (GameObject* p = o->parent_; p && !inside; p = p->parent_)
+            inside = std::find(live.begin(), live.end(), p) != live.end();
+        if (!inside && std::find(tops.begin(), tops.end(), o) == tops.end()) tops.push_back(o);
+    }
+    for (GameObject* o : tops) DeleteObject(o);
 }
 
 void Engine::TearDownComponent(Component* c) {
@@ -542,10 +553,7 @@ void Engine::DoSceneLoad(int buildIndex) {
     std::vector<Ref<GameObject>> old;
     for (auto& r : roots_)
         if (!r->persistent_) old.emplace_back(r.get());
-    for (auto& r : old)
-        if (GameObject* o = r.get()) TearDown(o);
-    for (auto& r : old)
-        if (GameObject* o = r.get()) DeleteObject(o);
+    DestroyTrees(old);
     ProcessDestroys();
     timedDestroys_.erase(std::remove_if(timedDestroys_.begin(), timedDestroys_.end(),
                                         [](const Timed& t) { return !t.object; }),

@@ -177,6 +177,7 @@ private:
     void FinishRoutine(RoutineState* s);
     void DestroyRoutine(RoutineState* s);
     void ProcessDestroys();
+    void DestroyTrees(const std::vector<Ref<GameObject>>& objects);
     void TearDown(GameObject* obj);
     void TearDownComponent(Component* c);
     void DeleteObject(GameObject* obj);

@@ -300,3 +300,23 @@ TEST_F(EngineTest, DisablingAComponentKeepsItsSequencesButStopsUpdates) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(EngineTest, DestroyedObjectsAreFreedAndLeaveTheTree) {
+    auto* root = GameObject::Create("Root");
+    auto* a = GameObject::Create("A", root);
+    auto* b = GameObject::Create("B", a);
+    GameObject::Create("C", root)->AddComponent<Recorder>();
+    const size_t before = ObjectTable::LiveCount();
+    engine.Destroy(b);  // a child and its parent in the same frame
+    engine.Destroy(a);
+    engine.Tick(0.02);
+    EXPECT_EQ(root->childCount(), 1);
+    EXPECT_EQ(root->GetChild(0)->name, "C");
+    EXPECT_EQ(ObjectTable::LiveCount(), before - 2);
+    engine.Destroy(root->GetChild(0));
+    engine.Tick(0.02);
+    EXPECT_EQ(root->childCount(), 0);
+    EXPECT_EQ(ObjectTable::LiveCount(), before - 4);  // C and its component
+}
+}  // namespace
