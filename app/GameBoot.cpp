@@ -7,6 +7,7 @@
 #include "app/ConfirmPurchasePopUpController.h"
 #include "app/InfoPopUpController.h"
 #include "app/LocalizationManager.h"
+#include "app/MenuComponents.h"
 #include "app/PlaceholderScene.h"
 #include "app/ShellLinks.h"
 #include "app/SoundManager.h"
@@ -56,6 +57,8 @@ void RegisterGameComponents() {
     ui::RegisterUiType<AnalyticsManager>();
     ui::RegisterUiType<TimersController>();
     ui::RegisterUiType<ScriptableObjectsLoader>();
+    // The menu scene's controllers, its top bar, popups and loot tiles.
+    RegisterMenuComponents();
 
     // Localized texts show on the label of their object.
     LocalizedText::Setter() = [](platform::engine::GameObject* object, const std::string& text) {

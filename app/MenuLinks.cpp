@@ -1,0 +1,107 @@
+#include "app/MenuLinks.h"
+
+#include "app/ShellLinks.h"
+#include "data/AssetsManager.h"
+#include "data/SpriteStorage.h"
+#include "platform/assets/SpriteAtlas.h"
+#include "platform/engine/Engine.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/system/Log.h"
+#include "platform/ui/UiCommon.h"
+
+namespace runemarch {
+
+using platform::engine::GameObject;
+using platform::prefs::Preferences;
+
+std::function<void(platform::ui::Image*, const std::string&)> MenuLinks::getCardImage;
+std::function<void(GameObject*, const DeckCard&)> MenuLinks::showCardInfo;
+std::function<void(GameObject*)> MenuLinks::inventoryMaterialsTab;
+std::function<void(GameObject*)> MenuLinks::shopResourcesTab;
+std::function<bool()> MenuLinks::isMapOpen;
+std::function<void()> MenuLinks::closeMap;
+std::function<bool()> MenuLinks::notificationOn;
+std::function<void()> MenuLinks::registerForNotif;
+std::function<void()> MenuLinks::cancelNotif;
+
+namespace {
+constexpr const char* kMapObject = "MapPopUp(Clone)";
+constexpr const char* kNotificationKey = "notificationOn";
+}  // namespace
+
+GameObject* MenuLinks::Open(const platform::engine::Template* source) {
+    auto* engine = platform::engine::Engine::CurrentOrNull();
+    if (!source || !engine) return nullptr;
+    return engine->Instantiate(*source);
+}
+
+platform::ui::SpriteRef MenuLinks::ResourceIcon(const std::string& name) {
+    if (platform::ui::AtlasRef atlas = AssetsManager::ResourcesIcons())
+        if (platform::ui::SpriteRef s = atlas->GetSprite(name)) return s;
+    return ShellTemplates::FindSprite("ResourcesIcons", name);
+}
+
+void MenuLinks::GetCardImage(platform::ui::Image* image, const std::string& id) {
+    if (!image || id.empty()) return;
+    if (getCardImage) getCardImage(image, id);
+    else SpriteStorage::GetCardImage(image, id);
+}
+
+void MenuLinks::ShowCardInfo(GameObject* popUp, const DeckCard& card) {
+    if (showCardInfo) showCardInfo(popUp, card);
+    else platform::system::LogWarning("The card information popup cannot show " + card.Name() + " yet");
+}
+
+void MenuLinks::InventoryMaterialsTab(GameObject* popUp) {
+    if (inventoryMaterialsTab) inventoryMaterialsTab(popUp);
+}
+
+void MenuLinks::ShopResourcesTab(GameObject* popUp) {
+    if (shopResourcesTab) shopResourcesTab(popUp);
+}
+
+bool MenuLinks::IsMapOpen() {
+    if (isMapOpen) return isMapOpen();
+    auto* engine = platform::engine::Engine::CurrentOrNull();
+    if (!engine) return false;
+    GameObject* map = engine->Find(kMapObject);
+    return map && !map->destroyPending();
+}
+
+void MenuLinks::CloseMap() {
+    if (closeMap) {
+        closeMap();
+        return;
+    }
+    auto* engine = platform::engine::Engine::CurrentOrNull();
+    if (GameObject* map = engine ? engine->Find(kMapObject) : nullptr) engine->Destroy(map);
+}
+
+bool MenuLinks::NotificationOn() {
+    if (notificationOn) return notificationOn();
+    return Preferences::GetInt(kNotificationKey, 1) == 1;
+}
+
+void MenuLinks::RegisterForNotif() {
+    if (registerForNotif) registerForNotif();
+    else Preferences::SetInt(kNotificationKey, 1);
+}
+
+void MenuLinks::CancelNotif() {
+    if (cancelNotif) cancelNotif();
+    else Preferences::SetInt(kNotificationKey, 0);
+}
+
+void MenuLinks::Reset() {
+    getCardImage = nullptr;
+    showCardInfo = nullptr;
+    inventoryMaterialsTab = nullptr;
+    shopResourcesTab = nullptr;
+    isMapOpen = nullptr;
+    closeMap = nullptr;
+    notificationOn = nullptr;
+    registerForNotif = nullptr;
+    cancelNotif = nullptr;
+}
+
+}  // namespace runemarch

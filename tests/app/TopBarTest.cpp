@@ -1,0 +1,167 @@
+// The top bar and the currency fly animation.
+#include <gtest/gtest.h>
+
+#include "app/FlyController.h"
+#include "app/InfoPopUpController.h"
+#include "app/RankPopUpController.h"
+#include "app/TopBarController.h"
+#include "tests/support/MenuFixture.h"
+
+namespace runemarch::test {
+namespace {
+
+using Item = TopBarController::TopBarItem;
+using Prefab = FlyController::Prefab;
+
+class TopBarTest : public MenuFixture {
+protected:
+    void SetUp() override {
+        MakeServices();
+        SetResource(RT::Stamina, 7);
+        SetResource(RT::Coin, 150);
+        SetResource(RT::Gem, 20);
+        menuBar = Bar();
+        GameObject* fly = Open("FlyController");
+        fly->SetParent(SceneCanvas(), false);
+        flyer = fly->GetComponent<FlyController>();
+        shop = engine().CreateObject("ShopItem", SceneCanvas());
+        platform::ui::EnsureRect(shop)->SetAnchoredPosition({0, -400});
+        game.Step(1);
+    }
+    TopBarController* Bar() {
+        GameObject* o = Open("TopBar");
+        o->SetParent(SceneCanvas(), false);
+        return o->GetComponent<TopBarController>();
+    }
+    // Icons still on screen (a destroyed one may linger in the tree, marked, until freed).
+    int LiveIcons() const {
+        int n = 0;
+        for (const auto& c : flyer->gameObject()->children())
+            if (c->IsAlive() && !c->destroyPending()) ++n;
+        return n;
+    }
+    static std::string Gems(TopBarController* b) { return b->gemsText->GetText(); }
+
+    TopBarController* menuBar = nullptr;
+    FlyController* flyer = nullptr;
+    GameObject* shop = nullptr;
+};
+
+TEST_F(TopBarTest, ShowsTheProfileAndTheBarsAScreenAsksFor) {
+    TopBarController::ShowAll();
+    EXPECT_EQ(menuBar->rankText->GetText(), "1");
+    EXPECT_EQ(menuBar->staminaText->GetText(), "7/12");
+    EXPECT_EQ(menuBar->coinText->GetText(), "150");
+    EXPECT_EQ(Gems(menuBar), "20");
+    EXPECT_EQ(menuBar->gemsTextNoBTN->GetText(), "20");
+    for (auto* bar : {&menuBar->rankBar, &menuBar->staminaBar, &menuBar->coinBar, &menuBar->gemBar})
+        EXPECT_TRUE((*bar)->activeSelf());
+    EXPECT_FALSE(menuBar->gemBarNoBTN->activeSelf());
+
+    TopBarController::HideItem({Item::GemBar, static_cast<Item>(7)});
+    TopBarController::ShowItem({Item::GemBarNoBTN, static_cast<Item>(-1)});
+    EXPECT_FALSE(menuBar->gemBar->activeSelf());
+    EXPECT_TRUE(menuBar->gemBarNoBTN->activeSelf());
+    TopBarController::HideAll();
+    EXPECT_FALSE(menuBar->rankBar->activeSelf());
+    EXPECT_FALSE(menuBar->gemBarNoBTN->activeSelf());
+
+    // Every resource change refreshes the numbers.
+    TopBarController::ShowAll();
+    PlayerData::AddResource(RT::Coin, 25);
+    EXPECT_EQ(menuBar->coinText->GetText(), "175");
+}
+
+TEST_F(TopBarTest, APopUpsOwnBarIsInUseUntilItClosesThenTheMenuBarRefreshesAtOnce) {
+    TopBarController::ShowAll();
+    TopBarController* popUpBar = Bar();
+    game.Step(1);
+    EXPECT_EQ(TopBarController::Instance(), popUpBar);
+    TopBarController::ShowAll();
+    PlayerData::AddResource(RT::Gem, 5);
+    EXPECT_EQ(Gems(popUpBar), "25");
+    SetResource(RT::Gem, 40);  // changed behind the bars' backs
+    engine().Destroy(popUpBar->gameObject());
+    game.Step(1);
+    EXPECT_EQ(TopBarController::Instance(), menuBar);
+    EXPECT_EQ(GlobalSetting::TopBarControllers().size(), 1u);
+    EXPECT_EQ(Gems(menuBar), "40");
+    engine().Destroy(menuBar->gameObject());
+    game.Step(1);
+    EXPECT_EQ(TopBarController::Instance(), nullptr);
+    TopBarController::UpdateValues();  // nothing to refresh
+}
+
+TEST_F(TopBarTest, BoughtGemsCountUpAsTheyLandAndReachTheTotalWithTheLast) {
+    TopBarController::ShowAll();
+    const int32_t icons = FlyController::IconCount(35);
+    ASSERT_EQ(icons, 8);
+    flyer->SpawnFly(500, icons, shop, nullptr, Prefab::Gem);
+    PlayerData::AddResource(RT::Gem, 35);
+    std::vector<std::string> shown{Gems(menuBar)};
+    for (int i = 0; i < 600 && shown.size() < 9; ++i) {
+        game.Step(1);
+        if (Gems(menuBar) != shown.back()) shown.push_back(Gems(menuBar));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"20", "24", "28", "32", "36", "40", "45", "50", "55"}));
+    EXPECT_EQ(Played("Gem"), 8);
+    EXPECT_EQ(flyer->flyGemCount, 0);
+    game.AdvanceSeconds(0.3);
+    game.Step(2);
+    EXPECT_TRUE(flyer->gems.empty());
+    EXPECT_EQ(LiveIcons(), 0);
+}
+
+TEST_F(TopBarTest, ClosingTheShopMidFlightBurstsEveryIconAndShowsTheRealCounters) {
+    TopBarController::ShowAll();
+    flyer->SpawnFly(500, 5, shop, nullptr, Prefab::Gem);
+    flyer->SpawnFly(500, 4, shop, nullptr, Prefab::Coin);
+    PlayerData::AddResource(RT::Gem, 30);
+    PlayerData::AddResource(RT::Coin, 400);
+    game.Step(3);
+    EXPECT_EQ(Gems(menuBar), "20");
+    EXPECT_EQ(menuBar->coinText->GetText(), "150");
+    flyer->FlyAllDestroy(Prefab::None);
+    EXPECT_EQ(flyer->flyGemCount, 0);
+    EXPECT_EQ(flyer->flyCoinCount, 0);
+    EXPECT_EQ(Gems(menuBar), "50");
+    EXPECT_EQ(menuBar->coinText->GetText(), "550");
+    game.AdvanceSeconds(0.3);
+    game.Step(2);
+    EXPECT_EQ(LiveIcons(), 0);
+    EXPECT_EQ(Played("Gem") + Played("Coin"), 0);
+}
+
+TEST_F(TopBarTest, NothingFliesForNoIconsOrNoKind) {
+    EXPECT_EQ(FlyController::IconCount(0), 0);
+    EXPECT_EQ(FlyController::IconCount(-10), 0);
+    EXPECT_EQ(FlyController::IconCount(1), 0);
+    EXPECT_EQ(FlyController::IconCount(1000), 15);
+    flyer->SpawnFly(500, 0, shop, nullptr, Prefab::Gem);
+    flyer->SpawnFly(500, -3, shop, nullptr, Prefab::Coin);
+    flyer->SpawnFly(500, 4, shop, nullptr, Prefab::None);
+    EXPECT_EQ(LiveIcons(), 0);
+    EXPECT_EQ(flyer->flyGemCount + flyer->flyCoinCount, 0);
+    PlayerData::AddResource(RT::Gem, 10);
+    EXPECT_EQ(FlyController::GetGemCount(), 30);
+}
+
+TEST_F(TopBarTest, TapsOpenTheRankPopUpAndTheBubbles) {
+    TopBarController::ShowAll();
+    ASSERT_TRUE(driver.Tap("TopBar(Clone)/RankBar"));
+    game.Step(1);
+    EXPECT_NE(RankPopUpController::Instance(), nullptr);
+    engine().Destroy(RankPopUpController::Instance()->gameObject());
+    game.Step(1);
+
+    ASSERT_TRUE(driver.Tap("TopBar(Clone)/StaminaBar"));
+    InfoPopUpController* info = InfoPopUpController::Instance();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->label, LocalizationManager::Localize("Info.TopBar.StaminaInfoLabel"));
+    EXPECT_TRUE(info->add.empty());  // no stamina timer runs: no countdown line
+    EXPECT_EQ(info->saveRect.get(), platform::ui::RectOf(menuBar->staminaBar.get()));
+    EXPECT_EQ((Taps()), (std::vector<std::string>{"Rank_tap", "Stamina_tap"}));
+}
+
+}  // namespace
+}  // namespace runemarch::test
