@@ -160,7 +160,8 @@ TEST_F(EngineTest, EachWait) {
     std::vector<std::pair<std::string, uint64_t>> at;
     bool flag = false;
     auto mark = [&](std::string s) { at.push_back({s, engine.frameCount()}); };
-    r->StartCoroutine([&]() -> Routine {
+    // A coroutine lambda's captures live in the lambda object, so it must outlive the routine.
+    auto steps = [&]() -> Routine {
         co_await WaitForSeconds(0.1f);  // 5 frames of 0.02
         mark("seconds");
         co_await WaitForSeconds(-3.0f);  // counts as none: the next frame
@@ -171,7 +172,8 @@ TEST_F(EngineTest, EachWait) {
         mark("fixed");
         co_await WaitUntil([&] { return flag; });
         mark("until");
-    }());
+    };
+    r->StartCoroutine(steps());
     Frames(8);
     engine.SetTimeScale(0);
     Frames(3);  // real time still passes
@@ -195,12 +197,13 @@ TEST_F(EngineTest, NestedAndAwaitedRoutines) {
         g_log.push_back("child done");
     };
     RoutineHandle other = r->StartCoroutine(child(3));
-    r->StartCoroutine([&]() -> Routine {
+    auto parent = [&]() -> Routine {
         co_await child(0);  // finishes at once: no frame lost
         g_log.push_back("after instant child");
         co_await other;
         g_log.push_back("after other");
-    }());
+    };
+    r->StartCoroutine(parent());
     EXPECT_EQ(g_log, (std::vector<std::string>{"child done", "after instant child"}));
     Frames(3);
     EXPECT_EQ(g_log.back(), "after other");
