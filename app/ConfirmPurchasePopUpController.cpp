@@ -1,7 +1,5 @@
 #include "app/ConfirmPurchasePopUpController.h"
 
-#include <cmath>
-
 #include "app/LocalizationManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/system/Log.h"
@@ -133,7 +131,8 @@ void ConfirmPurchasePopUpController::OnButtonClick(GameObject* btn) {
 void ConfirmPurchasePopUpController::Resize() {
     ui::RectTransform* content = mainRect.get();
     if (!content) return;
-    const float height = std::trunc(content->rect().height);
+    // Unlike the warning's text area, the content height is taken as it is, fractions included.
+    const float height = content->rect().height;
     if (height == saveInfoSize) return;
     saveInfoSize = height;
     if (ui::RectTransform* window = backgroundRect.get())

@@ -132,12 +132,9 @@ void InfoPopUpController::Place() {
     ui::RectTransform* control = saveRect.get();
     ui::RectTransform* canvasRect = rectTransform.get();
     if (!window || !control || !canvasRect) return;
-    // The control's centre on screen, then in canvas units from the canvas centre.
-    Vec3 corners[4];
-    control->GetWorldCorners(corners);
-    const Vec3 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2, corners[0].z};
+    // The control's position (its pivot) on screen, then in canvas units from the canvas centre.
     ui::Canvas* canvas = canvasRect->GetComponent<ui::Canvas>();
-    const Vec3 screen = ui::ViewOf(canvas).WorldToScreenPoint(centre);
+    const Vec3 screen = ui::ViewOf(canvas).WorldToScreenPoint(control->transform().position());
     const ui::Vec2 size = canvasRect->size();
     const float sw = static_cast<float>(std::max(1, ui::Screen::width()));
     const float sh = static_cast<float>(std::max(1, ui::Screen::height()));

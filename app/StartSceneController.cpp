@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/system/Log.h"
+#include "platform/ui/Canvas.h"
 
 namespace runemarch {
 
@@ -16,6 +17,16 @@ using platform::engine::Engine;
 using platform::tween::Ease;
 using platform::tween::Tween;
 namespace ui = platform::ui;
+
+namespace {
+// The logo's alpha; a group on the logo's object follows it, so a logo drawn from several
+// pictures and texts fades in as one.
+void SetLogoAlpha(ui::Image* logo, float alpha) {
+    if (!logo) return;
+    logo->color.a = alpha;
+    if (auto* group = logo->gameObject()->GetComponent<ui::CanvasGroup>()) group->alpha = alpha;
+}
+}  // namespace
 
 int StartSceneController::FirstSceneIndex() {
     if (TutorialHooks::GetStage(2) > 0) return AppManager::kMenuScene;
@@ -25,7 +36,7 @@ int StartSceneController::FirstSceneIndex() {
 void StartSceneController::Awake() {
     platform::input::Input::SetMultiTouchEnabled(false);
     SetFadeCloseValue(fade.get(), 0.0f);
-    if (ui::Image* l = logo.get()) l->color.a = 0.0f;
+    SetLogoAlpha(logo.get(), 0.0f);
 }
 
 void StartSceneController::Start() { StartCoroutine(StartSequence()); }
@@ -71,9 +82,7 @@ platform::engine::Routine StartSceneController::LoadScene() {
     };
     if (Ref<ui::Image> l = logo) {
         logoFade_ = Tween::To<float>([l] { return l ? l->color.a : 1.0f; },
-                                     [l](float a) {
-                                         if (l) l->color.a = a;
-                                     },
+                                     [l](float a) { SetLogoAlpha(l.get(), a); },
                                      1.0f, 1.0f)
                         .SetEase(Ease::Linear)
                         .SetLink(gameObject())

@@ -1,6 +1,7 @@
 // The runemarch executable: picks the backends, wires the platform and runs the frame loop.
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -12,7 +13,17 @@
 #include <string>
 #include <thread>
 
-#include "main/TestScreen.h"
+#include "app/GameBoot.h"
+#include "data/DataHooks.h"
+#include "data/SpriteStorage.h"
+#include "platform/analytics/AppEvents.h"
+#include "platform/analytics/DesktopAppEvents.h"
+#include "platform/assets/AssetBundle.h"
+#include "platform/assets/BundleSpriteLookup.h"
+#include "platform/assets/TextureLoader.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/RecordingAudioDevice.h"
+#include "platform/audio/SdlAudioDevice.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/NetPump.h"
 #include "platform/prefs/Preferences.h"
@@ -36,6 +47,9 @@ constexpr int kExitUsage = 2;
 constexpr int kExitNoDisplay = 2;
 constexpr long kMaxFrames = 100000000;
 constexpr long kDefaultScreenshotFrames = 10;
+
+// Frames per second of a counted run without a window, and of a window whose display gives none.
+constexpr int kFixedStepRate = 60;
 
 std::atomic<bool> g_interrupted{false};
 void OnSignal(int) { g_interrupted = true; }
@@ -123,6 +137,14 @@ fs::path DefaultDataDir() {
     return fs::current_path() / ".runemarch";
 }
 
+// The refresh rate of the display showing the window (60 when it tells none).
+int DisplayRefreshRate(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return kFixedStepRate;
+    return std::clamp(mode.refresh_rate, 30, 360);
+}
+
 std::string FindSpriteBundle(const char* argv0) {
     std::error_code ec;
 #ifdef RUNEMARCH_SPRITE_BUNDLE
@@ -132,6 +154,19 @@ std::string FindSpriteBundle(const char* argv0) {
     fs::path exe = fs::absolute(argv0, ec).parent_path() / "generated" / "sprite_storage";
     if (fs::exists(exe, ec)) return exe.string();
     return {};
+}
+
+// The sprite bundle, opened once: the layouts' pictures and the game's sprite storage share it.
+// Null when the build made none or it cannot be read (the reader logs why): the game then runs
+// in plain colours.
+std::shared_ptr<assets::AssetBundle> OpenSpriteBundle(const char* argv0) {
+    std::string path = FindSpriteBundle(argv0);
+    if (path.empty()) {
+        system::LogWarning("No sprite bundle found: pictures show as plain colours");
+        return nullptr;
+    }
+    runemarch::SpriteStorage::SetBundlePath(path);
+    return assets::AssetBundle::LoadFromFile(path);
 }
 
 }  // namespace
@@ -184,10 +219,28 @@ int main(int argc, char** argv) {
         backend = nullBackend.get();
     }
 
+    // Services, which outlive the engine so every OnDestroy still finds them. Sound is heard only
+    // in a window run; without one a silent device still knows every clip's length, so the game's
+    // timing is the same.
+    std::unique_ptr<audio::AudioDevice> audioDevice;
+    if (offscreen) audioDevice = std::make_unique<audio::RecordingAudioDevice>(false);
+    else audioDevice = std::make_unique<audio::SdlAudioDevice>();
+    audio::AudioDevice::SetCurrent(audioDevice.get());
+    analytics::DesktopAppEvents appEvents(dataDir);
+    analytics::AppEventsService::SetCurrent(&appEvents);
+    std::shared_ptr<assets::AssetBundle> bundle = OpenSpriteBundle(argv[0]);
+    assets::BundleSpriteLookup sprites(bundle);
+    ui::AssetLinks::sprites = &sprites;
+    // The configuration loader's bundle step hands the game the bundle already open.
+    runemarch::DataHooks::openSpriteBundle = [bundle] { runemarch::SpriteStorage::Setup(bundle); };
+
+    int code = 0;
+    long frame = 0;
     {
         engine::Engine engine;
         tween::TweenManager::Install(engine);
         net::InstallNetPump(engine);
+        assets::Install(engine);
         prefs::Preferences::SetCurrent(std::make_unique<prefs::SqlitePreferences>(dataDir / "prefs.sqlite"));
 
         system::Application::SetQuitHandler([&engine] { engine.RequestQuit(); });
@@ -204,21 +257,27 @@ int main(int argc, char** argv) {
         if (window) events.SetWindowId(window->windowId());
         render::RenderSystem renderer(engine, backend);
 
-        TestScreen screen(FindSpriteBundle(argv[0]));
-        screen.Build(engine);
+        // The start scene: the shell, the brand intro and the loading of the game data.
+        if (!runemarch::BootGame(engine)) {
+            std::fprintf(stderr, "runemarch: the start scene could not be loaded (see the log above)\n");
+            code = 1;
+        }
 
         using Clock = std::chrono::steady_clock;
         bool fixedStep = offscreen && opt.frames >= 0;  // a bounded run without a window: as fast as it goes
+        // The game asks for as many frames as it can get; the display's refresh bounds them.
+        const int fpsCap = window ? DisplayRefreshRate(window->window()) : kFixedStepRate;
         auto last = Clock::now();
-        long frame = 0;
-        while (!engine.quitRequested()) {
+        while (code == 0 && !engine.quitRequested()) {
             if (opt.frames >= 0 && frame >= opt.frames) break;
             if (g_interrupted) {
                 engine.RequestQuit();
                 break;
             }
-            int fps = engine.targetFrameRate() > 0 ? engine.targetFrameRate() : 60;
-            double dt = 1.0 / fps;
+            int fps = std::min(engine.targetFrameRate() > 0 ? engine.targetFrameRate() : kFixedStepRate, fpsCap);
+            // A counted frame without a window is always 1/60 s of game time, whatever rate the
+            // game asks for, so "--frames N" reaches the same moment of the game every time.
+            double dt = 1.0 / kFixedStepRate;
             if (!fixedStep) {
                 auto now = Clock::now();
                 auto target = last + std::chrono::duration<double>(1.0 / fps);
@@ -235,8 +294,7 @@ int main(int argc, char** argv) {
             ++frame;
         }
 
-        int code = 0;
-        if (!opt.screenshot.empty()) {
+        if (code == 0 && !opt.screenshot.empty()) {
             render::OffscreenBackend shot(ui::Screen::width(), ui::Screen::height(), &fonts);
             std::string error;
             if (!shot.ok()) {
@@ -254,10 +312,18 @@ int main(int argc, char** argv) {
         }
         if (!engine.quitRequested()) engine.RequestQuit();  // every quit path saves the same way
         prefs::Preferences::Flush();
-        system::Application::Reset();
-        ui::AssetLinks::Reset();
-        prefs::Preferences::Reset();
-        ui::FontMetrics::Install(nullptr);
-        return code;
+        // Loads still in flight would complete into a scene that is going away.
+        assets::TextureLoader::Shared().Reset();
     }
+
+    // The engine and its objects are gone: now the services and links.
+    runemarch::DataHooks::Reset();
+    ui::AssetLinks::Reset();
+    analytics::AppEventsService::SetCurrent(nullptr);
+    appEvents.Flush();
+    audio::AudioDevice::SetCurrent(nullptr);
+    system::Application::Reset();
+    prefs::Preferences::Reset();
+    ui::FontMetrics::Install(nullptr);
+    return code;
 }

@@ -8,6 +8,10 @@
 // handle, when its owner component is destroyed or its object deactivated. Awaiting another
 // Routine runs it nested under the same owner and resumes when it ends; awaiting a
 // RoutineHandle waits for that running routine to end. A negative wait counts as none.
+//
+// Write routines as member functions or free functions taking their inputs by value: a lambda's
+// captures live in the lambda object, so `StartCoroutine([&]() -> Routine {...}())` would read a
+// destroyed closure after the first wait. A named lambda that outlives the routine is fine.
 #include <coroutine>
 #include <cstdint>
 #include <functional>

@@ -38,7 +38,11 @@ void InputSystem::Step() {
 }
 
 void InputSystem::Process(const PointerSample& s) {
-    if (s.kind == PointerKind::Mouse || primaryFinger_ == -1 || s.fingerId == primaryFinger_) {
+    // A finger that went down beside the primary one stays a bystander until it lifts, even
+    // once the primary finger is up: it neither moves the pointer nor sends events.
+    bool bystander = s.kind == PointerKind::Touch && s.fingerId != primaryFinger_ &&
+                     std::find(otherFingers_.begin(), otherFingers_.end(), s.fingerId) != otherFingers_.end();
+    if (!bystander && (s.kind == PointerKind::Mouse || primaryFinger_ == -1 || s.fingerId == primaryFinger_)) {
         switch (s.type) {
             case PointerSample::Type::Down:
                 if (held_) return;  // a second press of the same pointer: ignore
@@ -58,7 +62,7 @@ void InputSystem::Process(const PointerSample& s) {
         }
     }
     // Another finger while the primary one is down: counted, never dispatched.
-    if (s.type == PointerSample::Type::Down) otherFingers_.push_back(s.fingerId);
+    if (s.type == PointerSample::Type::Down && !bystander) otherFingers_.push_back(s.fingerId);
     else if (s.type == PointerSample::Type::Up) std::erase(otherFingers_, s.fingerId);
 }
 

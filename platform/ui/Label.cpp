@@ -167,22 +167,42 @@ std::vector<Label::Line> Label::LayoutLines(float width, float size) const {
     struct Piece { TextRun run; float width; bool space; };
     std::vector<Piece> word;
     float wordWidth = 0;
+    // The width of the spaces that end the last line so far (they go when the line wraps).
+    float trailingSpaces = 0;
+    auto sameStyle = [](const TextRun& a, const TextRun& b) {
+        return a.kind == TextRun::Kind::Text && b.kind == TextRun::Kind::Text && a.color == b.color &&
+               a.bold == b.bold && a.italic == b.italic && a.sizeScale == b.sizeScale;
+    };
+    // Drops the spaces at the end of a full line: they neither count in its width nor draw.
+    auto trimTrailingSpaces = [&](Line& line) {
+        while (!line.runs.empty() && line.runs.back().kind == TextRun::Kind::Text) {
+            std::string& t = line.runs.back().text;
+            size_t keep = t.find_last_not_of(' ');
+            if (keep == std::string::npos) {
+                line.runs.pop_back();
+                continue;
+            }
+            t.resize(keep + 1);
+            break;
+        }
+        line.width = std::max(0.0f, line.width - trailingSpaces);
+        trailingSpaces = 0;
+    };
     auto placeWord = [&] {
         if (word.empty()) return;
         Line* line = &lines.back();
         if (wrap && line->width > 0 && line->width + wordWidth > width + 0.001f) {
-            // trailing spaces of the full line do not count
+            trimTrailingSpaces(*line);
             lines.push_back({});
             line = &lines.back();
         }
         for (auto& p : word) {
-            if (!line->runs.empty() && line->runs.back().kind == TextRun::Kind::Text && p.run.kind == TextRun::Kind::Text &&
-                line->runs.back().color == p.run.color && line->runs.back().bold == p.run.bold &&
-                line->runs.back().sizeScale == p.run.sizeScale)
+            if (!line->runs.empty() && sameStyle(line->runs.back(), p.run))
                 line->runs.back().text += p.run.text;
             else
                 line->runs.push_back(p.run);
             line->width += p.width;
+            trailingSpaces = p.space ? trailingSpaces + p.width : 0;
         }
         word.clear();
         wordWidth = 0;
@@ -192,6 +212,7 @@ std::vector<Label::Line> Label::LayoutLines(float width, float size) const {
         if (r.kind == TextRun::Kind::LineBreak) {
             placeWord();
             lines.push_back({});
+            trailingSpaces = 0;
             continue;
         }
         if (r.kind == TextRun::Kind::Sprite) {

@@ -45,6 +45,60 @@ void ApplyFields(Component& c, const std::string& typeName, const Json& j, LoadC
     ctx.fieldPath.clear();
 }
 
+bool CheckComponents(const Json& list, const std::string& here, std::vector<std::string>& errors) {
+    if (!list.is_array()) {
+        errors.push_back(here + ": \"components\" must be a list");
+        return false;
+    }
+    bool ok = true;
+    for (const auto& c : list) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+            errors.push_back(here + ": a component needs a \"type\"");
+            ok = false;
+            continue;
+        }
+        std::string type = c["type"].get<std::string>();
+        const engine::ComponentType* t = engine::ComponentRegistry::Find(type);
+        if (!t) {
+            errors.push_back(here + ": unknown component type '" + type + "'");
+            ok = false;
+            continue;
+        }
+        const FieldTable* table = TableOf(t);
+        for (auto f = c.begin(); f != c.end(); ++f)
+            if (f.key() != "type" && (!table || !table->FindField(f.key()))) {
+                errors.push_back(here + ": " + type + "." + f.key() + ": unknown field");
+                ok = false;
+            }
+    }
+    return ok;
+}
+
+// "overrides": [{"path": "Panel/Title", "active": true, "rect": {...}, "components": [...]}]
+bool CheckOverrides(const Json& list, const std::string& here, std::vector<std::string>& errors) {
+    if (!list.is_array()) {
+        errors.push_back(here + ": \"overrides\" must be a list");
+        return false;
+    }
+    bool ok = true;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json& o = list[i];
+        std::string at = here + ": overrides[" + std::to_string(i) + "]";
+        if (!o.is_object() || !o.contains("path") || !o["path"].is_string()) {
+            errors.push_back(at + ": an override needs a \"path\"");
+            ok = false;
+            continue;
+        }
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const std::string& k = it.key();
+            if (k != "path" && k != "active" && k != "rect" && k != "transform" && k != "components")
+                errors.push_back(at + ": unknown key '" + k + "'"), ok = false;
+        }
+        if (o.contains("components")) ok = CheckComponents(o["components"], at, errors) && ok;
+    }
+    return ok;
+}
+
 bool CheckNode(const Json& n, const std::string& file, const std::string& parentPath, std::vector<std::string>& errors) {
     bool ok = true;
     if (!n.is_object()) {
@@ -58,37 +112,14 @@ bool CheckNode(const Json& n, const std::string& file, const std::string& parent
     if (!n.contains("template") && name.empty()) errors.push_back(here + ": a node needs a \"name\""), ok = false;
     for (auto it = n.begin(); it != n.end(); ++it) {
         const std::string& k = it.key();
-        if (k != "name" && k != "template" && k != "active" && k != "rect" && k != "transform" &&
-            k != "components" && k != "children")
+        if (k == "overrides" && !n.contains("template"))
+            errors.push_back(here + ": \"overrides\" belongs to a template instance"), ok = false;
+        else if (k != "name" && k != "template" && k != "active" && k != "rect" && k != "transform" &&
+                 k != "components" && k != "children" && k != "overrides")
             errors.push_back(here + ": unknown key '" + k + "'"), ok = false;
     }
-    if (n.contains("components")) {
-        if (!n["components"].is_array()) {
-            errors.push_back(here + ": \"components\" must be a list");
-            ok = false;
-        } else {
-            for (const auto& c : n["components"]) {
-                if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-                    errors.push_back(here + ": a component needs a \"type\"");
-                    ok = false;
-                    continue;
-                }
-                std::string type = c["type"].get<std::string>();
-                const engine::ComponentType* t = engine::ComponentRegistry::Find(type);
-                if (!t) {
-                    errors.push_back(here + ": unknown component type '" + type + "'");
-                    ok = false;
-                    continue;
-                }
-                const FieldTable* table = TableOf(t);
-                for (auto f = c.begin(); f != c.end(); ++f)
-                    if (f.key() != "type" && (!table || !table->FindField(f.key()))) {
-                        errors.push_back(here + ": " + type + "." + f.key() + ": unknown field");
-                        ok = false;
-                    }
-            }
-        }
-    }
+    if (n.contains("components")) ok = CheckComponents(n["components"], here, errors) && ok;
+    if (n.contains("template") && n.contains("overrides")) ok = CheckOverrides(n["overrides"], here, errors) && ok;
     if (n.contains("children")) {
         if (!n["children"].is_array()) {
             errors.push_back(here + ": \"children\" must be a list");
@@ -106,7 +137,8 @@ public:
 
     GameObject* Node(const Json& n, GameObject* parent, bool isRoot) {
         GameObject* obj = nullptr;
-        if (n.contains("template")) {
+        bool instance = n.contains("template");
+        if (instance) {
             std::string name = n["template"].is_string() ? n["template"].get<std::string>() : "";
             const engine::Template* t = AssetLinks::templates ? AssetLinks::templates->FindTemplate(name) : nullptr;
             if (!t) {
@@ -129,6 +161,19 @@ public:
             obj = engine_.CreateObject(n.value("name", std::string("GameObject")), parent);
         }
         if (isRoot) ctx_.roots.push_back(obj);
+        // An instance keeps what its template built: its rectangle is only ensured when the
+        // node sets one, and components of a type it already has are set rather than added.
+        Body(obj, n, instance);
+        if (n.contains("children") && n["children"].is_array())
+            for (const auto& ch : n["children"]) Node(ch, obj, false);
+        if (instance && n.contains("overrides")) Overrides(obj, n["overrides"]);
+        Active(obj, n);
+        return obj;
+    }
+
+private:
+    // The transform or rectangle and the components of one node (or of one override).
+    void Body(GameObject* obj, const Json& n, bool instance) {
         ctx_.objectPath = ObjectPathIn(obj, ctx_.roots);
         if (n.contains("transform")) {
             const Json& t = n["transform"];
@@ -145,7 +190,7 @@ public:
                 }
             }
             ctx_.fieldPath.clear();
-        } else {
+        } else if (!instance || n.contains("rect")) {
             RectTransform* rt = EnsureRect(obj);
             if (n.contains("rect")) {
                 if (!n["rect"].is_object()) {
@@ -168,34 +213,60 @@ public:
                 if (type == RectTransform::kTypeName) {
                     c = EnsureRect(obj);
                 } else {
-                    auto made = engine::ComponentRegistry::Create(type);
-                    if (!made) {
-                        ctx_.fieldPath = type;
-                        ctx_.Error("unknown component type '" + type + "'");
-                        ctx_.fieldPath.clear();
-                        continue;
+                    if (instance)
+                        for (Component* have : obj->GetComponents<Component>())
+                            if (type == have->TypeName()) {
+                                c = have;
+                                break;
+                            }
+                    if (!c) {
+                        auto made = engine::ComponentRegistry::Create(type);
+                        if (!made) {
+                            ctx_.fieldPath = type;
+                            ctx_.Error("unknown component type '" + type + "'");
+                            ctx_.fieldPath.clear();
+                            continue;
+                        }
+                        c = obj->AttachComponent(std::move(made));
                     }
-                    c = obj->AttachComponent(std::move(made));
                 }
                 ApplyFields(*c, type, cj, ctx_, "type");
             }
         }
-        if (n.contains("children") && n["children"].is_array())
-            for (const auto& ch : n["children"]) Node(ch, obj, false);
-        if (n.contains("active")) {
-            if (n["active"].is_boolean()) {
-                if (!n["active"].get<bool>()) obj->SetActive(false);
-            } else {
-                ctx_.objectPath = ObjectPathIn(obj, ctx_.roots);
-                ctx_.fieldPath = "active";
-                ctx_.Error("expected true or false");
-                ctx_.fieldPath.clear();
-            }
-        }
-        return obj;
     }
 
-private:
+    void Active(GameObject* obj, const Json& n) {
+        if (!n.contains("active")) return;
+        if (n["active"].is_boolean()) {
+            obj->SetActive(n["active"].get<bool>());
+        } else {
+            ctx_.objectPath = ObjectPathIn(obj, ctx_.roots);
+            ctx_.fieldPath = "active";
+            ctx_.Error("expected true or false");
+            ctx_.fieldPath.clear();
+        }
+    }
+
+    // Changes to objects inside a template instance, each found by its path below the instance.
+    void Overrides(GameObject* obj, const Json& list) {
+        if (!list.is_array()) return;  // the shape check reported it
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Json& o = list[i];
+            if (!o.is_object() || !o.contains("path") || !o["path"].is_string()) continue;
+            std::string path = o["path"].get<std::string>();
+            GameObject* target = path.empty() ? obj : obj->FindChild(path);
+            if (!target) {
+                ctx_.objectPath = ObjectPathIn(obj, ctx_.roots);
+                ctx_.fieldPath = "overrides[" + std::to_string(i) + "]";
+                ctx_.Error("no object at path '" + path + "' in the instance");
+                ctx_.fieldPath.clear();
+                continue;
+            }
+            Body(target, o, true);
+            Active(target, o);
+        }
+    }
+
     LoadContext& ctx_;
     engine::Engine& engine_;
 };

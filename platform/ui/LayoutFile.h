@@ -11,6 +11,10 @@
 // A scene file may hold several roots: { "objects": [ node, node ] }. A node is either a new
 // object or, with "template", an instance of another layout. "active": false builds it
 // inactive; "transform" sets position, rotation and scale for objects without a rectangle.
+// On an instance, "components" sets the fields of components the template already has (and
+// adds those it lacks), and "overrides" does the same for objects inside it, by path:
+//   { "template": "OkButton", "overrides": [ { "path": "Text", "active": true,
+//       "components": [ { "type": "Label", "text": "Buy" } ] } ] }
 // References to objects are paths whose first name is a root of the same file. Errors name
 // the file, the object path and the field.
 #include <map>

@@ -64,6 +64,18 @@ TEST_F(InfoPopUpTest, StandsNextToItsControlAndDoesNotJoinTheRegister) {
     EXPECT_EQ(info->labelText->GetText(), "Coins");
 }
 
+TEST_F(InfoPopUpTest, TheControlsPositionIsItsPivotNotItsMiddle) {
+    // A control hanging from its bottom edge at 500 above the centre: y is 500, not 550.
+    ui::RectTransform* control = Control({0, 500});
+    control->SetPivot({0.5f, 0.0f});
+    Info* info = Open();
+    Info::SetText("A", "B");
+    Info::SetPosition(control);
+    game.Step();
+    const float h = info->backgroundRect->rect().height;
+    EXPECT_NEAR(info->backgroundRect->anchoredPosition().y, 500 - h / 2 + 10 - 50, 0.5f);
+}
+
 TEST_F(InfoPopUpTest, TallTextIsCappedAndTheWindowIsItsHeightPlus146) {
     std::string tall;
     for (int i = 0; i < 30; ++i) tall += "line\n";

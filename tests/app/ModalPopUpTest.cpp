@@ -145,10 +145,21 @@ TEST_F(ModalPopUpTest, ConfirmationButtonsLinesImageAndRefill) {
     EXPECT_EQ(c->buttons->childCount(), 2);
     EXPECT_EQ(ButtonText(c->buttons->GetChild(0)), "Again");
     game.Step(2);
-    EXPECT_FLOAT_EQ(c->backgroundRect->rect().height, std::trunc(c->mainRect->rect().height) + 400.0f);
+    EXPECT_FLOAT_EQ(c->backgroundRect->rect().height, c->mainRect->rect().height + 400.0f);
     TapOn(c->buttons->GetChild(1));
     EXPECT_TRUE(c->IsClosing());
     EXPECT_EQ(bought + second, 0);
+}
+
+TEST_F(ModalPopUpTest, ConfirmationWindowTakesItsContentHeightAsItIs) {
+    // The warning rounds its text height down to a whole number; the confirmation does not.
+    Open("ConfirmPurchasePopUp");
+    Confirm* c = Confirm::Instance();
+    c->mainRect->GetComponent<ui::ContentSizeFitter>()->SetEnabled(false);
+    c->mainRect->SetSizeWithCurrentAnchors(ui::RectTransform::Axis::Vertical, 330.5f);
+    game.Step();
+    EXPECT_FLOAT_EQ(c->saveInfoSize, 330.5f);
+    EXPECT_FLOAT_EQ(c->backgroundRect->rect().height, 730.5f);
 }
 
 TEST_F(ModalPopUpTest, ConfirmationClosesBeforeItsCallbackWhichMayOpenTheNextPopUp) {

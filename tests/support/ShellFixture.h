@@ -5,8 +5,10 @@
 // code; the real layouts come through ShellTemplates (popups) and RegisterGameScenes (scenes).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/AnalyticsManager.h"
@@ -25,6 +27,7 @@
 #include "data/ShellHooks.h"
 #include "data/TimersController.h"
 #include "platform/analytics/AppEvents.h"
+#include "platform/assets/Sprite.h"
 #include "platform/audio/RecordingAudioDevice.h"
 #include "platform/input/PointerSource.h"
 #include "platform/prefs/Preferences.h"
@@ -35,6 +38,28 @@
 #include "tests/support/UiDriver.h"
 
 namespace runemarch::test {
+
+// Every sprite name the layouts ask for is known: a 64 x 64 picture without pixels, named as
+// asked, so the templates build and a test can read which sprite a look was given.
+class ShellSprites final : public platform::ui::SpriteLookup {
+public:
+    platform::ui::SpriteRef FindSprite(std::string_view name) override {
+        auto& s = sprites_[std::string(name)];
+        if (!s) {
+            s = std::make_shared<platform::assets::Sprite>(nullptr, platform::assets::SpriteRect{0, 0, 64, 64},
+                                                           platform::engine::Vec2{0.5f, 0.5f}, 100.0f);
+            s->SetName(std::string(name));
+        }
+        return s;
+    }
+    platform::ui::AtlasRef FindAtlas(std::string_view) override { return nullptr; }
+    std::string SpriteName(const platform::assets::Sprite& s) override { return s.name(); }
+    std::string AtlasName(const platform::assets::SpriteAtlas&) override { return {}; }
+    platform::engine::Vec2 SpriteSize(const platform::assets::Sprite&) override { return {64, 64}; }
+
+private:
+    std::map<std::string, platform::ui::SpriteRef> sprites_;
+};
 
 inline void ResetShellStatics() {
     AppManager::ResetStatics();
@@ -67,6 +92,7 @@ protected:
         platform::audio::AudioDevice::SetCurrent(&audio);
         ResetShellStatics();
         RegisterGameComponents();
+        platform::ui::AssetLinks::sprites = &shellSprites;
     }
     ~ShellFixture() override {
         // Every OnDestroy runs while the services still stand, then the statics go.
@@ -150,6 +176,7 @@ protected:
         return n;
     }
 
+    ShellSprites shellSprites;
     platform::input::ScriptedPointerSource finger;
     platform::audio::RecordingAudioDevice audio;
     std::unique_ptr<TestGame> gamePtr;

@@ -73,6 +73,34 @@ TEST_F(PointerEventTest, PrimaryPointerStateEachFrame) {
     EXPECT_FALSE(input::Input::GetMouseButtonUp(0));
 }
 
+// With multi-touch off a second finger stays out of play for as long as it is down, even after
+// the first one lifts: it does not move the pointer, press anything, or become the primary.
+TEST_F(PointerEventTest, SecondFingerStaysOutAfterTheFirstLifts) {
+    auto& in = uiSystem.input();
+    finger.Press(At(a), 0);
+    Frame();
+    finger.Press(At(b), 1);
+    Frame();
+    finger.Release(At(a), 0);
+    Frame();
+    finger.MoveTo(At(b) + Vec2{5, 5}, 1);
+    Frame();
+    EXPECT_EQ(in.position(), At(a));
+    EXPECT_FALSE(in.held());
+    finger.Release(At(b), 1);
+    Frame();
+    EXPECT_FALSE(in.releasedThisFrame());
+    EXPECT_EQ(log, (std::vector<std::string>{"A:enter", "A:down", "A:up", "A:click", "A:exit"}));
+    // Switched on, the bystander would have counted as a touch; it is gone now it lifted.
+    in.multiTouchEnabled = true;
+    EXPECT_EQ(in.touchCount(), 0);
+    // The next press of any finger is the primary one again.
+    finger.Press(At(b), 1);
+    Frame();
+    EXPECT_TRUE(in.held());
+    EXPECT_EQ(log.back(), "B:down");
+}
+
 // Handlers may destroy what they were pressed on; the release must not touch it.
 TEST_F(PointerEventTest, ReceiverDestroyedDuringPressIsSkipped) {
     finger.Press(At(a));

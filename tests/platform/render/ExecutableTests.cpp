@@ -42,13 +42,17 @@ protected:
     fs::path dir;
 };
 
-TEST_F(ExecutableTest, ScreenshotWritesTheTestScreen) {
+TEST_F(ExecutableTest, ScreenshotShowsTheBrandIntro) {
     fs::path png = dir / "shot.png";
     fs::path data = dir / "profile" / "nested";
-    ASSERT_EQ(Run("--screenshot '" + png.string() + "' --frames 3 --data-dir '" + data.string() + "'"), 0)
+    // Frame 80 (1.33 s): the logo has faded in (by 1.2 s), the cover has not begun to close (1.45 s).
+    ASSERT_EQ(Run("--screenshot '" + png.string() + "' --frames 80 --data-dir '" + data.string() + "'",
+                  "env -u DISPLAY -u WAYLAND_DISPLAY"),
+              0)
         << Read("err.txt");
     EXPECT_TRUE(fs::is_directory(data));
     EXPECT_TRUE(fs::exists(data / "prefs.sqlite"));
+    EXPECT_TRUE(fs::exists(data / "analytics.jsonl"));
     SDL_Surface* loaded = IMG_Load(png.string().c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -56,11 +60,21 @@ TEST_F(ExecutableTest, ScreenshotWritesTheTestScreen) {
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->w, 540);
     EXPECT_EQ(s->h, 960);
-    // The red square of the test screen: canvas (-300, 400) lands on pixel (120, 280).
-    const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + 280 * s->pitch + 120 * 4;
-    EXPECT_NEAR(p[0], 220, 4);
-    EXPECT_NEAR(p[1], 60, 4);
-    EXPECT_NEAR(p[2], 60, 4);
+    struct Probe {
+        int x, y;
+        uint8_t r, g, b;
+        const char* what;
+    } probes[] = {
+        {20, 20, 16, 24, 42, "backdrop"},
+        {180, 380, 217, 179, 90, "the emblem's gold frame"},
+        {270, 380, 39, 51, 107, "the emblem's blue field"},
+    };
+    for (const Probe& q : probes) {
+        const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + q.y * s->pitch + q.x * 4;
+        EXPECT_NEAR(p[0], q.r, 4) << q.what;
+        EXPECT_NEAR(p[1], q.g, 4) << q.what;
+        EXPECT_NEAR(p[2], q.b, 4) << q.what;
+    }
     SDL_FreeSurface(s);
 }
 

@@ -1,5 +1,9 @@
 #include "tests/platform/ui/UiFixture.h"
 
+#include <map>
+#include <typeindex>
+
+#include "platform/assets/SpriteAtlas.h"
 #include "platform/system/Log.h"
 #include "platform/ui/LayoutGroups.h"
 #include "platform/ui/ScrollRect.h"
@@ -107,6 +111,8 @@ TEST_F(UiTest, BrokenLayoutsAreReportedWithFileAndField) {
          "broken.json: Root: Canvas.sortingOrder: number out of range"},
         {"unknown sprite resolver", R"({"name": "Root", "components": [{"type": "Image", "sprite": "Gem"}]})",
          "broken.json: Root: Image.sprite: no sprite lookup for 'Gem'"},
+        {"overrides on a plain node", R"({"name": "Root", "overrides": []})",
+         "broken.json: Root: \"overrides\" belongs to a template instance"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -148,6 +154,196 @@ TEST_F(UiTest, NestedTemplatesAndCopiesRebindTheirCalls) {
     EXPECT_EQ(copy->GetComponent<TapCounter>()->count, 1);
     EXPECT_EQ(inner->GetComponent<TapCounter>()->count, 0);
     EXPECT_EQ(button->targetGraphic.get(), copy->FindChild("Panel/OkBtn")->GetComponent<ui::Image>());
+}
+
+}  // namespace runemarch::test
+
+namespace runemarch::test {
+
+namespace {
+
+struct TestConfig {
+    std::string name;
+    int power = 0;
+};
+
+// Every kind of named reference a layout field can hold.
+class AssetHolder : public platform::engine::Component {
+    RM_COMPONENT(AssetHolder, "AssetHolder")
+public:
+    ui::SpriteRef icon;
+    ui::AtlasRef atlas;
+    const platform::engine::Template* popup = nullptr;
+    std::shared_ptr<TestConfig> shared;
+    const TestConfig* config = nullptr;
+    std::vector<ui::SpriteRef> frames;
+    static void DeclareFields(ui::Fields<AssetHolder>& f) {
+        f.Add("icon", &AssetHolder::icon)
+            .Add("atlas", &AssetHolder::atlas)
+            .Add("popup", &AssetHolder::popup)
+            .Add("shared", &AssetHolder::shared)
+            .Add("config", &AssetHolder::config)
+            .Add("frames", &AssetHolder::frames);
+    }
+};
+
+class FakeSprites final : public ui::SpriteLookup {
+public:
+    std::map<std::string, ui::SpriteRef, std::less<>> sprites;
+    std::map<std::string, ui::AtlasRef, std::less<>> atlases;
+    ui::SpriteRef FindSprite(std::string_view n) override {
+        auto it = sprites.find(n);
+        return it == sprites.end() ? nullptr : it->second;
+    }
+    ui::AtlasRef FindAtlas(std::string_view n) override {
+        auto it = atlases.find(n);
+        return it == atlases.end() ? nullptr : it->second;
+    }
+    std::string SpriteName(const platform::assets::Sprite& s) override { return s.name(); }
+    std::string AtlasName(const platform::assets::SpriteAtlas& a) override { return a.name(); }
+    Vec2 SpriteSize(const platform::assets::Sprite& s) override { return {s.rect().width, s.rect().height}; }
+};
+
+class FakeAssets final : public ui::AssetResolver {
+public:
+    std::vector<std::shared_ptr<TestConfig>> configs;
+    std::shared_ptr<void> FindAsset(std::type_index type, std::string_view name) override {
+        if (type != typeid(TestConfig)) return nullptr;
+        for (auto& c : configs)
+            if (c->name == name) return c;
+        return nullptr;
+    }
+    std::string AssetName(std::type_index, const void* asset) override {
+        return static_cast<const TestConfig*>(asset)->name;
+    }
+};
+
+}  // namespace
+
+TEST_F(UiTest, NamedAssetFieldsResolveAndRoundTrip) {
+    ui::RegisterUiType<AssetHolder>();
+    FakeSprites sprites;
+    for (const char* n : {"Gem", "Coin"}) {
+        auto s = std::make_shared<platform::assets::Sprite>(nullptr, platform::assets::SpriteRect{0, 0, 64, 32},
+                                                            Vec2{0.5f, 0.5f}, 100.0f);
+        s->SetName(n);
+        sprites.sprites[n] = s;
+    }
+    sprites.atlases["GameIcons"] = std::make_shared<platform::assets::SpriteAtlas>("GameIcons");
+    FakeAssets assets;
+    assets.configs = {std::make_shared<TestConfig>(TestConfig{"Fire", 3}), std::make_shared<TestConfig>(TestConfig{"Ice", 5})};
+    ui::LayoutLibrary library(kLayouts);
+    ui::AssetLinks::sprites = &sprites;
+    ui::AssetLinks::assets = &assets;
+    ui::AssetLinks::templates = &library;
+
+    auto r = BuildText(R"({"name": "Root", "components": [
+        {"type": "AssetHolder", "icon": "Gem", "atlas": "GameIcons", "popup": "TestScreen", "shared": "Ice",
+         "config": "Fire", "frames": ["Coin", "Gem"]},
+        {"type": "Image", "sprite": "Coin"}]})", "assets.json");
+    ASSERT_TRUE(r.errors.empty()) << r.errors.front();
+    auto* h = r.roots.front()->GetComponent<AssetHolder>();
+    EXPECT_EQ(h->icon, sprites.sprites["Gem"]);
+    EXPECT_EQ(h->atlas, sprites.atlases["GameIcons"]);
+    EXPECT_EQ(h->popup, library.FindTemplate("TestScreen"));
+    EXPECT_EQ(h->shared, assets.configs[1]);
+    EXPECT_EQ(h->config, assets.configs[0].get());
+    EXPECT_EQ(h->frames, (std::vector<ui::SpriteRef>{sprites.sprites["Coin"], sprites.sprites["Gem"]}));
+    auto* image = r.roots.front()->GetComponent<ui::Image>();
+    image->SetNativeSize();
+    EXPECT_EQ(ui::RectOf(r.roots.front())->sizeDelta(), (Vec2{64, 32}));
+
+    // Saved by name, read back to the same objects.
+    ui::Json saved = ui::SaveLayout({r.roots.front()});
+    const ui::Json& holder = saved["components"][0];
+    EXPECT_EQ(holder["icon"], "Gem");
+    EXPECT_EQ(holder["atlas"], "GameIcons");
+    EXPECT_EQ(holder["popup"], "TestScreen");
+    EXPECT_EQ(holder["shared"], "Ice");
+    EXPECT_EQ(holder["config"], "Fire");
+    EXPECT_EQ(holder["frames"], ui::Json::array({"Coin", "Gem"}));
+    std::vector<std::string> errors;
+    auto again = ui::ParseLayout(saved.dump(), "saved.json", "Saved", errors);
+    ASSERT_TRUE(again);
+    auto second = again->BuildWithErrors(nullptr);
+    ASSERT_TRUE(second.errors.empty()) << second.errors.front();
+    EXPECT_EQ(ui::SaveLayout({second.roots.front()}), saved);
+
+    // A name nothing answers to is reported with the file and the field.
+    struct Case {
+        const char* field;
+        const char* value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"icon", "\"Ruby\"", "names.json: Root: AssetHolder.icon: unknown sprite 'Ruby'"},
+        {"atlas", "\"Nope\"", "names.json: Root: AssetHolder.atlas: unknown atlas 'Nope'"},
+        {"popup", "\"NoPopup\"", "names.json: Root: AssetHolder.popup: unknown template 'NoPopup'"},
+        {"config", "\"Wind\"", "names.json: Root: AssetHolder.config: unknown asset 'Wind'"},
+        {"shared", "3", "names.json: Root: AssetHolder.shared: expected an asset name"},
+        {"frames", "[\"Gem\", \"Ruby\"]", "names.json: Root: AssetHolder.frames[1]: unknown sprite 'Ruby'"},
+    };
+    platform::system::LogCapture quiet;  // the library logs the missing template file
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        auto bad = BuildText(std::string(R"({"name": "Root", "components": [{"type": "AssetHolder", ")") + c.field +
+                                 "\": " + c.value + "}]}",
+                             "names.json");
+        ASSERT_FALSE(bad.errors.empty());
+        EXPECT_EQ(bad.errors.front().rfind(c.expected, 0), 0u) << bad.errors.front();
+    }
+}
+
+// An instance of a template changes what the template built: the fields of its components and,
+// by path, of the objects inside it, without adding second copies.
+TEST_F(UiTest, TemplateInstanceOverridesItsComponentsAndChildren) {
+    ui::LayoutLibrary library(kLayouts);
+    ui::AssetLinks::templates = &library;
+    std::vector<std::string> errors;
+    library.Add(ui::ParseLayout(R"({"name": "Btn", "rect": {"size": [400, 140]},
+        "components": [{"type": "Image", "color": "#30A040"}, {"type": "Button", "targetGraphic": "Btn"}],
+        "children": [{"name": "Text", "components": [{"type": "Label", "text": "OK", "raycastTarget": false}]},
+                     {"name": "Badge", "active": false, "rect": {"size": [20, 20]}, "components": [{"type": "Image"}]}]})",
+                                "Btn.json", "Btn", errors));
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    auto r = BuildText(R"({"name": "Host", "components": [{"type": "Canvas"}, {"type": "TapCounter"}],
+        "children": [{"template": "Btn", "name": "Buy", "rect": {"pos": [0, -300]},
+            "components": [{"type": "Image", "color": "#FF0000"},
+                           {"type": "Button", "onClick": [{"target": "Host", "component": "TapCounter", "method": "Count"}]}],
+            "overrides": [{"path": "Text", "components": [{"type": "Label", "text": "Buy"}]},
+                          {"path": "Badge", "active": true, "rect": {"size": [50, 50]}}]},
+                     {"template": "Btn", "name": "Plain"}]})", "host.json");
+    ASSERT_TRUE(r.errors.empty()) << r.errors.front();
+    Frame();
+    GameObject* buy = engine.Find("Host/Buy");
+    ASSERT_NE(buy, nullptr);
+    EXPECT_EQ(buy->GetComponents<ui::Image>().size(), 1u);
+    EXPECT_EQ(buy->GetComponents<ui::Button>().size(), 1u);
+    EXPECT_EQ(buy->GetComponent<ui::Image>()->color, ui::Color::FromBytes(255, 0, 0));
+    EXPECT_EQ(buy->GetComponent<ui::Button>()->targetGraphic.get(), buy->GetComponent<ui::Image>());
+    EXPECT_EQ(ui::RectOf(buy)->sizeDelta(), (Vec2{400, 140}));  // the template's, kept
+    EXPECT_EQ(driver.LabelText("Host/Buy/Text"), "Buy");
+    EXPECT_FALSE(buy->FindChild("Text")->GetComponent<ui::Label>()->raycastTarget);
+    GameObject* badge = buy->FindChild("Badge");
+    EXPECT_TRUE(badge->activeSelf());
+    EXPECT_EQ(ui::RectOf(badge)->sizeDelta(), (Vec2{50, 50}));
+    // The other instance and the template itself are untouched.
+    EXPECT_EQ(driver.LabelText("Host/Plain/Text"), "OK");
+    EXPECT_FALSE(engine.FindAll("Plain").front()->FindChild("Badge")->activeSelf());
+    EXPECT_TRUE(driver.Tap("Host/Buy"));
+    EXPECT_EQ(engine.Find("Host")->GetComponent<TapCounter>()->count, 1);
+
+    // A path missing from the instance, and a misspelt key, are reported.
+    auto missing = BuildText(R"({"name": "Host", "children": [{"template": "Btn", "overrides": [{"path": "Nope"}]}]})",
+                             "host.json");
+    ASSERT_FALSE(missing.errors.empty());
+    EXPECT_EQ(missing.errors.front(), "host.json: Host/Btn: overrides[0]: no object at path 'Nope' in the instance");
+    errors.clear();
+    EXPECT_EQ(ui::ParseLayout(R"({"name": "Host", "children": [{"template": "Btn", "overrides": [{"path": "Text", "activ": true}]}]})",
+                              "host.json", "H", errors),
+              nullptr);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.front(), "host.json: Host/Btn: overrides[0]: unknown key 'activ'");
 }
 
 }  // namespace runemarch::test

@@ -128,3 +128,57 @@ TEST_F(UiTest, RichTextRunsAndMeasure) {
 }
 
 }  // namespace runemarch::test
+
+namespace runemarch::test {
+
+// Wrapped lines: a line that wraps loses its trailing spaces (so centred and right-aligned text
+// sits true), and runs merge only when every style matches. Fallback metric at size 40: 20 a
+// character, icons 40.
+TEST(LabelLines, WrapDropsTrailingSpacesAndKeepsStylesApart) {
+    struct Case {
+        const char* text;
+        float width;
+        std::vector<std::string> lines;  // each line's runs, joined by "|"
+        std::vector<float> widths;
+    };
+    const Case cases[] = {
+        {"aa bb", 60, {"aa", "bb"}, {40, 40}},
+        {"aa  bb", 80, {"aa", "bb"}, {40, 40}},                     // two spaces, both dropped
+        {"aa bb", 0, {"aa bb"}, {100}},                            // no wrap: the space stays
+        {"aa bb ", 200, {"aa bb "}, {120}},                        // the last line is not trimmed
+        {"<b>aa </b> bb", 80, {"aa", "bb"}, {40, 40}},              // trailing spaces over two runs
+        {"aa <sprite name=Gem> bb", 120, {"aa |Gem", "bb"}, {100, 40}},
+        {"<i>a</i>a <i>b</i>b", 0, {"a|a |b|b"}, {100}},           // italic and upright apart
+        {"<b>a<i>a</i></b>", 0, {"a|a"}, {40}},                    // bold both, italic one
+        {"ab\ncd ef", 80, {"ab", "cd", "ef"}, {40, 40, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ui::Label label;
+        label.text = c.text;
+        auto lines = label.LayoutLines(c.width, 40);
+        std::vector<std::string> texts;
+        std::vector<float> widths;
+        for (const auto& l : lines) {
+            std::string joined;
+            for (const auto& r : l.runs) joined += (joined.empty() ? "" : "|") + r.text;
+            texts.push_back(joined);
+            widths.push_back(l.width);
+        }
+        EXPECT_EQ(texts, c.lines);
+        EXPECT_EQ(widths, c.widths);
+    }
+    // The measured width of wrapped text is its widest line without the spaces at the break.
+    ui::Label label;
+    label.fontSize = 40;
+    label.text = "aaaa bb";
+    EXPECT_EQ(label.GetPreferredValues(100), (Vec2{80, 80}));
+    // The italic run keeps its style on the line.
+    label.text = "<i>a</i>a";
+    auto lines = label.LayoutLines(0, 40);
+    ASSERT_EQ(lines.front().runs.size(), 2u);
+    EXPECT_TRUE(lines.front().runs[0].italic);
+    EXPECT_FALSE(lines.front().runs[1].italic);
+}
+
+}  // namespace runemarch::test
