@@ -14,7 +14,15 @@ namespace {
 
 using platform::prefs::Preferences;
 
-class GameBootTest : public ShellFixture {};
+// Scenes name popup and panel templates; they come from the game's layout folder, as at boot.
+class GameBootTest : public ShellFixture {
+protected:
+    GameBootTest() : library(ShellTemplates::LayoutsFolder()) { platform::ui::AssetLinks::templates = &library; }
+    ~GameBootTest() override {
+        if (platform::ui::AssetLinks::templates == &library) platform::ui::AssetLinks::templates = nullptr;
+    }
+    platform::ui::LayoutLibrary library;
+};
 
 TEST_F(GameBootTest, EveryLayoutReadsAndBuildsCleanly) {
     platform::system::LogCapture log;

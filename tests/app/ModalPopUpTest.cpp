@@ -204,6 +204,28 @@ TEST_F(ModalPopUpTest, LocalizedTextsAndButtonColours) {
     EXPECT_EQ(static_cast<int>(Warning::ButtonColor::Blue), 2);
     EXPECT_EQ(static_cast<int>(Confirm::ButtonColor::Red), 4);
     EXPECT_STREQ(Confirm::CurrencyName(Confirm::Currency::Coin), "Coin");
+    // A colour paints the frame's two images with its pair of the template's sprites; the two
+    // popups list their colours in different orders.
+    auto looks = [](GameObject* button) {
+        GameObject* frame = button->GetChild(0);
+        std::string names;
+        for (int i = 0; i < 2; ++i) {
+            const auto& sprite = frame->GetChild(i)->GetComponent<ui::Image>()->sprite;
+            names += (sprite ? sprite->name() : std::string("none")) + (i == 0 ? " " : "");
+        }
+        return names;
+    };
+    Warning::SetButton(Warning::ButtonColor::Red, "No", false, nullptr);
+    EXPECT_EQ(looks(w->button.get()), "UI/Button_Green UI/Button_Green");
+    EXPECT_EQ(looks(w->buttons->GetChild(1)), "UI/Button_Red UI/Button_Red");
+    Open("ConfirmPurchasePopUp");
+    Confirm* c = Confirm::Instance();
+    Confirm::SetButton(Confirm::ButtonColor::Red, Confirm::Currency::None, "No", nullptr);
+    Confirm::SetButton(Confirm::ButtonColor::Green, Confirm::Currency::Gem, "10", [] {});
+    Confirm::SetButton(Confirm::ButtonColor::Blue, Confirm::Currency::None, "Later", nullptr);
+    EXPECT_EQ(looks(c->buttons->GetChild(0)), "UI/Button_Red UI/Button_Red");
+    EXPECT_EQ(looks(c->buttons->GetChild(1)), "UI/Button_Green UI/Button_Green");
+    EXPECT_EQ(looks(c->buttons->GetChild(2)), "UI/Button_Blue UI/Button_Blue");
 }
 
 }  // namespace
