@@ -43,6 +43,17 @@ float LayoutProperty(const RectTransform* rect, F get, float fallback) {
     return result;
 }
 
+// Rounded-up division of a count by a positive number of cells, safe for the largest ones (a
+// zero cell size or a huge constraint leaves one endless line).
+int CeilDiv(int count, int perLine) { return count / perLine + (count % perLine > 0 ? 1 : 0); }
+
+// Cells of `cell` (plus spacing) that fit in `space`, at least 1; endless when a cell takes no room.
+int CellsThatFit(float space, float cell) {
+    if (cell <= 0) return INT_MAX;
+    double n = std::floor((double(space) + 0.001) / double(cell));
+    return n >= double(INT_MAX) ? INT_MAX : std::max(1, int(n));
+}
+
 bool IgnoresLayout(const GameObject* o) {
     for (Component* c : o->GetComponents<Component>())
         if (auto* i = dynamic_cast<ILayoutIgnorer*>(c); i && i->ignoreLayout()) return true;
@@ -223,7 +234,7 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
     if (constraint == Constraint::FixedColumnCount) {
         minColumns = preferredColumns = constraintCount;
     } else if (constraint == Constraint::FixedRowCount) {
-        minColumns = preferredColumns = constraintCount > 0 ? (count + constraintCount - 1) / constraintCount : 0;
+        minColumns = preferredColumns = constraintCount > 0 ? CeilDiv(count, constraintCount) : 0;
     } else {
         minColumns = 1;
         preferredColumns = int(std::ceil(std::sqrt(float(count))));
@@ -237,15 +248,14 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
     int count = int(rectChildren().size());
     int minRows;
     if (constraint == Constraint::FixedColumnCount) {
-        minRows = constraintCount > 0 ? (count + constraintCount - 1) / constraintCount : 0;
+        minRows = constraintCount > 0 ? CeilDiv(count, constraintCount) : 0;
     } else if (constraint == Constraint::FixedRowCount) {
         minRows = constraintCount;
     } else {
         RectTransform* rt = rectTransform();
         float width = rt ? rt->rect().width : 0;
-        int cellCountX = std::max(1, int(std::floor((width - float(padding.horizontal()) + spacing.x + 0.001f) /
-                                                   (cellSize.x + spacing.x))));
-        minRows = (count + cellCountX - 1) / cellCountX;
+        int cellCountX = CellsThatFit(width - float(padding.horizontal()) + spacing.x, cellSize.x + spacing.x);
+        minRows = CeilDiv(count, cellCountX);
     }
     float space = float(padding.vertical()) + (cellSize.y + spacing.y) * float(minRows) - spacing.y;
     SetLayoutInputForAxis(space, space, -1, 1);
@@ -268,15 +278,13 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     int cellCountX = 1, cellCountY = 1;
     if (constraint == Constraint::FixedColumnCount) {
         cellCountX = std::max(1, constraintCount);
-        cellCountY = count > 0 ? (count + cellCountX - 1) / cellCountX : 1;
+        cellCountY = count > 0 ? CeilDiv(count, cellCountX) : 1;
     } else if (constraint == Constraint::FixedRowCount) {
         cellCountY = std::max(1, constraintCount);
-        cellCountX = count > 0 ? (count + cellCountY - 1) / cellCountY : 1;
+        cellCountX = count > 0 ? CeilDiv(count, cellCountY) : 1;
     } else {
-        cellCountX = cellSize.x + spacing.x <= 0 ? INT_MAX
-            : std::max(1, int(std::floor((r.width - float(padding.horizontal()) + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
-        cellCountY = cellSize.y + spacing.y <= 0 ? INT_MAX
-            : std::max(1, int(std::floor((r.height - float(padding.vertical()) + spacing.y + 0.001f) / (cellSize.y + spacing.y))));
+        cellCountX = CellsThatFit(r.width - float(padding.horizontal()) + spacing.x, cellSize.x + spacing.x);
+        cellCountY = CellsThatFit(r.height - float(padding.vertical()) + spacing.y, cellSize.y + spacing.y);
     }
     int cornerX = static_cast<int>(startCorner) % 2;
     int cornerY = static_cast<int>(startCorner) / 2;
@@ -284,11 +292,11 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     if (startAxis == StartAxis::Horizontal) {
         cellsPerMainAxis = cellCountX;
         actualX = std::clamp(cellCountX, 1, std::max(1, count));
-        actualY = std::clamp(cellCountY, 1, std::max(1, (count + cellsPerMainAxis - 1) / cellsPerMainAxis));
+        actualY = std::clamp(cellCountY, 1, std::max(1, CeilDiv(count, cellsPerMainAxis)));
     } else {
         cellsPerMainAxis = cellCountY;
         actualY = std::clamp(cellCountY, 1, std::max(1, count));
-        actualX = std::clamp(cellCountX, 1, std::max(1, (count + cellsPerMainAxis - 1) / cellsPerMainAxis));
+        actualX = std::clamp(cellCountX, 1, std::max(1, CeilDiv(count, cellsPerMainAxis)));
     }
     Vec2 required{float(actualX) * cellSize.x + float(actualX - 1) * spacing.x,
                   float(actualY) * cellSize.y + float(actualY - 1) * spacing.y};
