@@ -22,27 +22,6 @@
 
 namespace runemarch::test {
 
-// Every name is a sprite (a 64 x 64 picture without pixels, named as asked).
-class NamedSprites final : public platform::ui::SpriteLookup {
-public:
-    platform::ui::SpriteRef FindSprite(std::string_view name) override {
-        auto& s = sprites_[std::string(name)];
-        if (!s) {
-            s = std::make_shared<platform::assets::Sprite>(nullptr, platform::assets::SpriteRect{0, 0, 64, 64},
-                                                           platform::engine::Vec2{0.5f, 0.5f}, 100.0f);
-            s->SetName(std::string(name));
-        }
-        return s;
-    }
-    platform::ui::AtlasRef FindAtlas(std::string_view) override { return nullptr; }
-    std::string SpriteName(const platform::assets::Sprite& s) override { return s.name(); }
-    std::string AtlasName(const platform::assets::SpriteAtlas&) override { return {}; }
-    platform::engine::Vec2 SpriteSize(const platform::assets::Sprite&) override { return {64, 64}; }
-
-private:
-    std::map<std::string, platform::ui::SpriteRef> sprites_;
-};
-
 class MenuFixture : public ShellFixture {
 protected:
     using GameObject = platform::engine::GameObject;
@@ -155,7 +134,7 @@ protected:
     }
 
     platform::ui::LayoutLibrary library;
-    NamedSprites sprites;
+    ShellSprites sprites;
     platform::analytics::RecordingAppEvents events;
     std::vector<std::string> openedUrls;
     GlobalConfig global;
