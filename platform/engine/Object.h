@@ -9,35 +9,23 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/SlotTable.h"
+
 namespace runemarch::platform::engine {
 
 class Object;
 
 class ObjectTable {
 public:
-    struct Id {
-        uint32_t index = 0;
-        uint32_t generation = 0;  // 0 never names a live object
-        constexpr bool operator==(const Id&) const = default;
-    };
-    static Id Register(Object* object);
+    using Id = SlotId;
+    static Id Register(Object* object) { return Table().Register(object); }
     // After this the id reads empty everywhere; the slot is reused with a new generation.
-    static void Invalidate(Id id);
-    static Object* Lookup(Id id) {
-        auto& slots = Slots();
-        if (id.generation == 0 || id.index >= slots.size()) return nullptr;
-        const Slot& s = slots[id.index];
-        return s.generation == id.generation ? s.object : nullptr;
-    }
-    static size_t LiveCount();
+    static void Invalidate(Id id) { Table().Invalidate(id); }
+    static Object* Lookup(Id id) { return Table().Lookup(id); }
+    static size_t LiveCount() { return Table().LiveCount(); }
 
 private:
-    struct Slot {
-        Object* object = nullptr;
-        uint32_t generation = 1;
-    };
-    static std::vector<Slot>& Slots();
-    static std::vector<uint32_t>& FreeList();
+    static SlotTable<Object>& Table();
 };
 
 class Object {

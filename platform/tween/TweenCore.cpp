@@ -16,17 +16,9 @@ constexpr double kLoopEpsilon = 1e-6;
 // rest are skipped without callbacks), so a tiny duration cannot stall the frame.
 constexpr int kMaxLoopsPerMove = 1000;
 
-struct Slot {
-    TweenBase* tween = nullptr;
-    uint32_t generation = 1;
-};
-std::vector<Slot>& Slots() {
-    static std::vector<Slot> slots(1);  // slot 0 is never used
-    return slots;
-}
-std::vector<uint32_t>& FreeSlots() {
-    static std::vector<uint32_t> free;
-    return free;
+engine::SlotTable<TweenBase>& Table() {
+    static engine::SlotTable<TweenBase> table;
+    return table;
 }
 
 // Keeps the manager from freeing killed tweens while a move is on the stack.
@@ -46,37 +38,9 @@ struct BusyScope {
 
 // ---------------------------------------------------------------- TweenTable
 
-TweenId TweenTable::Register(TweenBase* tween) {
-    auto& slots = Slots();
-    auto& free = FreeSlots();
-    uint32_t index;
-    if (!free.empty()) {
-        index = free.back();
-        free.pop_back();
-    } else {
-        index = static_cast<uint32_t>(slots.size());
-        slots.push_back({});
-    }
-    slots[index].tween = tween;
-    return {index, slots[index].generation};
-}
-
-void TweenTable::Invalidate(TweenId id) {
-    auto& slots = Slots();
-    if (id.generation == 0 || id.index >= slots.size()) return;
-    Slot& s = slots[id.index];
-    if (s.generation != id.generation) return;
-    s.tween = nullptr;
-    if (++s.generation == 0) s.generation = 1;
-    FreeSlots().push_back(id.index);
-}
-
-TweenBase* TweenTable::Lookup(TweenId id) {
-    const auto& slots = Slots();
-    if (id.generation == 0 || id.index >= slots.size()) return nullptr;
-    const Slot& s = slots[id.index];
-    return s.generation == id.generation ? s.tween : nullptr;
-}
+TweenId TweenTable::Register(TweenBase* tween) { return Table().Register(tween); }
+void TweenTable::Invalidate(TweenId id) { Table().Invalidate(id); }
+TweenBase* TweenTable::Lookup(TweenId id) { return Table().Lookup(id); }
 
 // ---------------------------------------------------------------- TweenBase
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SlotTable.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenValue.h"
 
@@ -25,11 +26,7 @@ enum class LoopType {
 using TweenCallback = std::function<void()>;
 
 // A generation-checked tween identity; reads dead once the tween is killed or completed.
-struct TweenId {
-    uint32_t index = 0;
-    uint32_t generation = 0;  // 0 never names a live tween
-    constexpr bool operator==(const TweenId&) const = default;
-};
+using TweenId = engine::SlotId;
 
 namespace detail {
 
