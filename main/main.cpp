@@ -130,7 +130,7 @@ int ParseArgs(int argc, char** argv, Options& o) {
 
 fs::path DefaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    // The base directory spec ignores a relative XDG_DATA_HOME.
+    // The XDG base directory rules ignore a relative XDG_DATA_HOME.
     if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "runemarch";
     const char* home = std::getenv("HOME");
     if (home && *home) return fs::path(home) / ".local" / "share" / "runemarch";
