@@ -1,6 +1,7 @@
 // The real layout files: every scene and popup template builds without errors, carries the
 // object names other screens and the tutorial look up, and the start-up road reaches the menu.
 #include "app/GameBoot.h"
+#include "data/SpriteStorage.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,9 @@ TEST_F(GameBootTest, StartSceneBuildsTheShellAndThePlaceholderBattleReturnsToThe
     AppManager* shell = AppManager::Instance();
     ASSERT_NE(shell, nullptr);
     EXPECT_TRUE(shell->loadingPanel && shell->errorPanel && shell->waitPanel && shell->clockRectBig);
+    // Card and item pictures are served by the storage on the persistent object.
+    ASSERT_TRUE(SpriteStorage::instance);
+    EXPECT_EQ(SpriteStorage::instance->gameObject(), shell->gameObject());
     EXPECT_NE(engine().Find("Canvas/Logo"), nullptr);
     // The shell survives a change to a placeholder battle, whose button leads to the menu.
     engine().LoadScene(5);
