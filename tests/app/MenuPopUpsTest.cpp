@@ -134,14 +134,14 @@ TEST_F(MenuPopUpsTest, SettingsSwitchesActOnTheServicesAndPersist) {
                sw->GetChild(0)->GetComponent<ui::Image>()->sprite->name();
     };
     EXPECT_EQ(s->textSoundState->GetText(), on);
-    EXPECT_EQ(knob(s->buttonSound), "UI/Panel_Light|UI/Button_Green");
+    EXPECT_EQ(knob(s->buttonSound), "UI/Knob|UI/Button_Green");
     game.AdvanceSeconds(0.6);
 
     ASSERT_TRUE(driver.Tap("SettingsPopUp(Clone)/Window/Sound/Switch"));
     EXPECT_FALSE(SoundManager::GetSoundOn());
     EXPECT_EQ(platform::prefs::Preferences::GetInt("SoundOn", 1), 0);
     EXPECT_EQ(s->textSoundState->GetText(), off);
-    EXPECT_EQ(knob(s->buttonSound), "UI/Panel_Light|UI/Button_Grey");
+    EXPECT_EQ(knob(s->buttonSound), "UI/Knob|UI/Switch_Track");
 
     ASSERT_TRUE(driver.Tap("SettingsPopUp(Clone)/Window/Music/Switch"));
     EXPECT_FALSE(SoundManager::GetMusicOn());

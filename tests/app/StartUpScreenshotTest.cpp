@@ -2,6 +2,7 @@
 // the menu, each rendered off-screen the way `--screenshot` does and probed at a few pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -14,6 +15,8 @@
 #include "platform/render/DrawListBuilder.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/OffscreenBackend.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "tests/support/ShellFixture.h"
 
 namespace runemarch::test {
@@ -63,14 +66,61 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    // The menu once its own logo reveal is over: the backdrop, the campaign button and the
-    // bottom bar.
+    // The screen rectangle (pixels, y down) an object's rect covers.
+    struct Box {
+        float left, top, right, bottom;
+    };
+    Box ScreenBox(const char* path) {
+        Box box{1e9f, 1e9f, -1e9f, -1e9f};
+        auto* object = engine().Find(path);
+        auto* rect = object ? platform::ui::RectOf(object) : nullptr;
+        if (!rect) {
+            ADD_FAILURE() << "no rect at " << path;
+            return box;
+        }
+        platform::engine::Vec3 corners[4];
+        rect->GetWorldCorners(corners);
+        const platform::ui::CameraView view = platform::ui::MainView();
+        for (auto& c : corners) {
+            platform::engine::Vec3 s = view.WorldToScreenPoint(c);
+            const float y = float(platform::ui::Screen::height()) - s.y;
+            box = {std::min(box.left, s.x), std::min(box.top, y), std::max(box.right, s.x), std::max(box.bottom, y)};
+        }
+        return box;
+    }
+    // The object lies on the screen, at least `margin` pixels from every edge.
+    void ExpectOnScreen(const char* path, float margin) {
+        const Box b = ScreenBox(path);
+        EXPECT_GE(b.left, margin) << path;
+        EXPECT_GE(b.top, margin) << path;
+        EXPECT_LE(b.right, 540 - margin) << path;
+        EXPECT_LE(b.bottom, 960 - margin) << path;
+    }
+
+    // The menu once its own logo reveal is over: the backdrop scenery, the pulsing campaign
+    // button, the top bar's counters and the bottom bar with its captions clear of the edges.
     void ExpectMenu(const char* name) {
         game.AdvanceSeconds(5.0);
         Shoot(name);
-        EXPECT_TRUE(Near(20, 700, 0x1F3A4F)) << "backdrop";
-        EXPECT_TRUE(Near(270, 405, 0xC9A23A)) << "campaign button";
-        EXPECT_TRUE(Near(20, 880, 0x1B2238)) << "bottom bar";
+        EXPECT_TRUE(Near(20, 120, 0x5F9AD5)) << "the sky behind the top bar";
+        EXPECT_TRUE(Near(20, 830, 0x26547C)) << "the harbour's water";
+        // The campaign button breathes between 0.95 and 1 of its size; these stay on its face.
+        EXPECT_TRUE(Near(300, 725, 0xF1CA72, 8)) << "campaign button";
+        EXPECT_TRUE(Near(395, 745, 0xECC161, 8)) << "campaign button, near its right end";
+        EXPECT_TRUE(Near(105, 75, 0x252E44)) << "the rank counter's plate";
+        EXPECT_TRUE(Near(20, 900, 0x20293F)) << "bottom bar";
+        EXPECT_TRUE(Near(35, 910, 0x518DD8)) << "the shop button's face";
+        for (const char* button : {"ShopBTN", "InventoryBTN", "DeckBTN", "SummonBTN", "SettingsBTN"}) {
+            const std::string path = std::string("Canvas/MainUI/BottomBar/Buttons/") + button;
+            ExpectOnScreen(path.c_str(), 4);
+            ExpectOnScreen((path + "/Text").c_str(), 4);
+        }
+        for (const char* bar : {"RankBar", "StaminaBar", "CoinBar", "GemBar"}) {
+            const std::string path = std::string("Canvas/MainUI/TopBar/") + bar;
+            ASSERT_NE(engine().Find(path), nullptr) << path;
+            EXPECT_TRUE(engine().Find(path)->activeInHierarchy()) << path;
+            ExpectOnScreen(path.c_str(), 4);
+        }
     }
 
     render::FontLibrary fonts;
@@ -128,6 +178,16 @@ TEST_F(StartUpScreenshotTest, ReturningProfileGoesFromTheIntroStraightToTheMenu)
     game.AdvanceSeconds(1.0);
     ExpectMenu("menu_returning");
     EXPECT_FALSE(Near(20, 20, 0x000000, 8)) << "the shell's fade panel stays closed";
+
+    // The settings popup over the dimmed menu.
+    ASSERT_TRUE(driver.Tap("Canvas/MainUI/BottomBar/Buttons/SettingsBTN"));
+    game.AdvanceSeconds(1.5);
+    Shoot("menu_settings");
+    EXPECT_TRUE(Near(20, 120, 0x0E161F)) << "the sky under the popup's dimming";
+    EXPECT_TRUE(Near(70, 250, 0x373F59)) << "the window's panel";
+    EXPECT_TRUE(Near(438, 206, 0xDD7878)) << "the close button";
+    EXPECT_TRUE(Near(350, 330, 0x52AE5A)) << "the sound switch, on";
+    EXPECT_TRUE(Near(130, 590, 0x75A5E3)) << "the privacy button";
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "app/SoundManager.h"
 #include "app/WarningPopUpController.h"
 #include "data/AssetsManager.h"
+#include "data/SpriteStorage.h"
 #include "data/DataHooks.h"
 #include "data/GameSetting.h"
 #include "data/PlayerData.h"
@@ -28,6 +29,7 @@
 #include "data/TimersController.h"
 #include "platform/analytics/AppEvents.h"
 #include "platform/assets/Sprite.h"
+#include "platform/assets/SpriteAtlas.h"
 #include "platform/audio/RecordingAudioDevice.h"
 #include "platform/input/PointerSource.h"
 #include "platform/prefs/Preferences.h"
@@ -52,13 +54,19 @@ public:
         }
         return s;
     }
-    platform::ui::AtlasRef FindAtlas(std::string_view) override { return nullptr; }
+    // Every atlas exists and is empty, so scenes that name one load; their renderers stay blank.
+    platform::ui::AtlasRef FindAtlas(std::string_view name) override {
+        auto& a = atlases_[std::string(name)];
+        if (!a) a = std::make_shared<platform::assets::SpriteAtlas>(std::string(name));
+        return a;
+    }
     std::string SpriteName(const platform::assets::Sprite& s) override { return s.name(); }
     std::string AtlasName(const platform::assets::SpriteAtlas&) override { return {}; }
     platform::engine::Vec2 SpriteSize(const platform::assets::Sprite&) override { return {64, 64}; }
 
 private:
     std::map<std::string, platform::ui::SpriteRef> sprites_;
+    std::map<std::string, platform::ui::AtlasRef> atlases_;
 };
 
 inline void ResetShellStatics() {
@@ -77,6 +85,7 @@ inline void ResetShellStatics() {
     ShellHooks::Reset();
     DataHooks::Reset();
     AssetsManager::ResetStatics();
+    SpriteStorage::ResetStatics();
     platform::system::Application::Reset();
     platform::analytics::AppEventsService::SetCurrent(nullptr);
 }

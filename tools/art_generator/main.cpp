@@ -485,6 +485,225 @@ void Panels(const json& list, Output& out, const std::string& where, bool button
     }
 }
 
+// ------------------------------------------------------------------ menu scenery
+
+// A small deterministic sequence for scenery details (peaks, windows, clouds) seeded by the name.
+class Dice {
+public:
+    explicit Dice(const std::string& seed) : state_(Fnv1a(seed) | 1u) {}
+    float Next() {  // 0..1
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return static_cast<float>(state_ % 10000u) / 10000.0f;
+    }
+    float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
+
+private:
+    uint32_t state_;
+};
+
+// Sky: a gradient with a few soft clouds.
+void DrawSky(Image& img, Rgba top, Rgba bottom, Rgba cloud, Dice& dice) {
+    float W = static_cast<float>(img.width()), H = static_cast<float>(img.height());
+    img.Fill([](Vec) { return -1e6f; }, VerticalGradient(0, H, top, bottom));
+    for (int k = 0; k < 5; ++k) {
+        Vec c{dice.Range(0.05f, 0.95f) * W, dice.Range(0.12f, 0.55f) * H};
+        float r = dice.Range(0.05f, 0.09f) * W;
+        Sdf puff = [c, r](Vec p) {
+            float d = SdRoundBox(p, c, {r * 2.2f, r * 0.45f}, r * 0.45f);
+            d = Union(d, SdCircle(p, {c.x - r * 0.7f, c.y - r * 0.3f}, r * 0.75f));
+            return Union(d, SdCircle(p, {c.x + r * 0.5f, c.y - r * 0.45f}, r));
+        };
+        img.Fill(puff, WithAlpha(cloud, 0.55f), r * 0.25f);
+    }
+}
+
+// Two ranges of peaks: a hazy far one and a near one with snow on its tops.
+void DrawMountains(Image& img, Rgba color, Rgba snow, Rgba haze, Dice& dice) {
+    float W = static_cast<float>(img.width()), H = static_cast<float>(img.height());
+    for (int layer = 0; layer < 2; ++layer) {
+        int peaks = layer == 0 ? 7 : 5;
+        std::vector<Vec> ridge{{-2, H + 2}};
+        std::vector<Vec> tops;
+        float step = W / static_cast<float>(peaks - 1);
+        for (int i = 0; i < peaks; ++i) {
+            float x = step * static_cast<float>(i) + dice.Range(-0.25f, 0.25f) * step;
+            float y = (layer == 0 ? dice.Range(0.04f, 0.35f) : dice.Range(0.22f, 0.5f)) * H;
+            ridge.push_back({x, y});
+            tops.push_back({x, y});
+            if (i + 1 < peaks) ridge.push_back({x + step * 0.5f, y + dice.Range(0.22f, 0.34f) * H});
+        }
+        ridge.push_back({W + 2, H + 2});
+        Rgba base = layer == 0 ? Mix(color, haze, 0.45f) : color;
+        Sdf range = [ridge](Vec p) { return SdPolygon(p, ridge); };
+        img.Fill(range, VerticalGradient(0, H, Lighten(base, 0.12f), Shade(base, 0.8f)));
+        for (Vec t : tops) {
+            float depth = H * (layer == 0 ? 0.09f : 0.12f);
+            Sdf cap = [range, t, depth](Vec p) {
+                float jag = std::fabs(std::fmod(std::fabs(p.x - t.x), depth * 0.5f) - depth * 0.25f);
+                return Intersect(range(p), p.y - (t.y + depth - jag));
+            };
+            img.Fill(cap, layer == 0 ? Mix(snow, haze, 0.35f) : snow);
+        }
+    }
+}
+
+// Sea: a band with lighter wave crests.
+void DrawWater(Image& img, Rgba color, Rgba crest, Dice& dice) {
+    float W = static_cast<float>(img.width()), H = static_cast<float>(img.height());
+    img.Fill([W, H](Vec p) { return SdRoundBox(p, {W / 2, H / 2 + 6}, {W / 2 + 8, H / 2 - 6}, 8); },
+             VerticalGradient(0, H, Lighten(color, 0.2f), Shade(color, 0.6f)));
+    for (int row = 0; row < 9; ++row) {
+        float y = 14 + (H - 20) * static_cast<float>(row) / 9.0f;
+        float len = dice.Range(18, 40) * (0.6f + static_cast<float>(row) * 0.08f);
+        for (float x = dice.Range(0, 60); x < W; x += dice.Range(60, 110)) {
+            Vec a{x, y}, b{x + len, y};
+            img.Fill([a, b](Vec p) { return SdSegment(p, a, b, 1.2f); }, WithAlpha(crest, 0.55f - static_cast<float>(row) * 0.03f));
+        }
+    }
+}
+
+// A sailing ship seen from the side.
+void DrawShip(Image& img, Rgba hull, Rgba sail, Rgba flag) {
+    float W = static_cast<float>(img.width()), H = static_cast<float>(img.height());
+    Rgba ink = Shade(hull, 0.35f);
+    std::vector<Vec> body{{W * 0.04f, H * 0.62f}, {W * 0.96f, H * 0.58f}, {W * 0.8f, H * 0.92f}, {W * 0.2f, H * 0.92f}};
+    Sdf hullShape = [body](Vec p) { return SdPolygon(p, body); };
+    img.Fill([hullShape](Vec p) { return hullShape(p) - 2; }, ink);
+    img.Fill(hullShape, VerticalGradient(H * 0.58f, H * 0.92f, Lighten(hull, 0.15f), Shade(hull, 0.7f)));
+    img.Fill([hullShape, H](Vec p) { return Intersect(hullShape(p), std::fabs(p.y - H * 0.72f) - 3); }, Lighten(hull, 0.4f));
+    for (float mx : {0.36f, 0.62f}) {
+        Vec a{W * mx, H * 0.08f}, b{W * mx, H * 0.62f};
+        img.Fill([a, b](Vec p) { return SdSegment(p, a, b, 3); }, ink);
+        float top = mx < 0.5f ? 0.16f : 0.1f;
+        std::vector<Vec> s{{W * (mx - 0.02f), H * top}, {W * (mx + 0.2f), H * (top + 0.08f)},
+                           {W * (mx + 0.17f), H * 0.52f}, {W * (mx - 0.02f), H * 0.54f}};
+        Sdf sailShape = [s](Vec p) { return SdPolygon(p, s); };
+        img.Fill([sailShape](Vec p) { return sailShape(p) - 2; }, Shade(sail, 0.55f));
+        img.Fill(sailShape, VerticalGradient(0, H * 0.55f, Lighten(sail, 0.2f), Shade(sail, 0.85f)));
+    }
+    std::vector<Vec> f{{W * 0.62f, H * 0.02f}, {W * 0.76f, H * 0.05f}, {W * 0.62f, H * 0.09f}};
+    img.Fill([f](Vec p) { return SdPolygon(p, f); }, flag);
+}
+
+// A cluster of houses and towers with lit windows.
+void DrawCity(Image& img, Rgba wall, Rgba roof, Rgba window, int buildings, Dice& dice) {
+    float W = static_cast<float>(img.width()), H = static_cast<float>(img.height());
+    float slot = W / static_cast<float>(buildings);
+    for (int i = 0; i < buildings; ++i) {
+        float cx = slot * (static_cast<float>(i) + 0.5f) + dice.Range(-0.12f, 0.12f) * slot;
+        float hw = slot * dice.Range(0.32f, 0.48f);
+        bool tower = dice.Next() < 0.35f;
+        if (tower) hw *= 0.7f;
+        float top = H * (tower ? dice.Range(0.12f, 0.3f) : dice.Range(0.38f, 0.6f));
+        Rgba w = Shade(wall, dice.Range(0.85f, 1.15f));
+        Sdf body = [=](Vec p) { return SdRoundBox(p, {cx, (top + H) / 2 + 2}, {hw, (H - top) / 2 + 2}, 1); };
+        img.Fill([body](Vec p) { return body(p) - 2; }, Shade(wall, 0.4f));
+        img.Fill(body, VerticalGradient(top, H, Lighten(w, 0.12f), Shade(w, 0.75f)));
+        float rh = hw * (tower ? 1.6f : 0.9f);
+        std::vector<Vec> r{{cx - hw - 5, top + 1}, {cx, top - rh}, {cx + hw + 5, top + 1}};
+        Sdf roofShape = [r](Vec p) { return SdPolygon(p, r); };
+        img.Fill([roofShape](Vec p) { return roofShape(p) - 2; }, Shade(roof, 0.45f));
+        img.Fill(roofShape, VerticalGradient(top - rh, top, Lighten(roof, 0.2f), Shade(roof, 0.8f)));
+        float ws = std::max(3.0f, hw * 0.22f);
+        for (float wy = top + ws * 2; wy < H - ws * 2.5f; wy += ws * 3)
+            for (float wx = cx - hw + ws * 1.6f; wx < cx + hw - ws; wx += ws * 2.6f)
+                if (dice.Next() < 0.7f)
+                    img.Fill([=](Vec p) { return SdRoundBox(p, {wx, wy}, {ws * 0.5f, ws * 0.75f}, ws * 0.3f); }, window);
+    }
+}
+
+// A round arena: tiers of arches under a rim, with pennants.
+void DrawArena(Image& img, Rgba wall, Rgba trim, Rgba flag) {
+    float W = static_cast<float>(img.width()), H = static_cast<float>(img.height());
+    Vec c{W / 2, H * 0.62f};
+    Sdf body = [=](Vec p) {
+        float d = SdRoundBox(p, {c.x, H * 0.66f}, {W * 0.46f, H * 0.3f}, W * 0.08f);
+        return Union(d, SdCircle({p.x, (p.y - H * 0.36f) * 2.6f + H * 0.36f}, {c.x, H * 0.36f}, W * 0.46f) / 2.6f);
+    };
+    img.Fill([body](Vec p) { return body(p) - 3; }, Shade(wall, 0.4f));
+    img.Fill(body, VerticalGradient(H * 0.2f, H, Lighten(wall, 0.2f), Shade(wall, 0.7f)));
+    for (int tier = 0; tier < 2; ++tier) {
+        float y = H * (tier == 0 ? 0.5f : 0.76f), ah = H * 0.11f;
+        int n = 7;
+        for (int i = 0; i < n; ++i) {
+            float x = W * 0.12f + (W * 0.76f) * (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
+            float aw = W * 0.035f;
+            img.Fill([=](Vec p) { return Intersect(body(p), SdRoundBox(p, {x, y}, {aw, ah}, aw)); }, Shade(wall, 0.38f));
+        }
+        img.Fill([=](Vec p) { return Intersect(body(p), std::fabs(p.y - (y - ah - H * 0.05f)) - 2.5f); }, trim);
+    }
+    for (float fx : {0.14f, 0.5f, 0.86f}) {
+        float x = W * fx, top = fx == 0.5f ? H * 0.02f : H * 0.16f, base = fx == 0.5f ? H * 0.24f : H * 0.36f;
+        img.Fill([=](Vec p) { return SdSegment(p, {x, top}, {x, base}, 2); }, Shade(wall, 0.3f));
+        std::vector<Vec> f{{x, top}, {x + W * 0.09f, top + H * 0.04f}, {x, top + H * 0.08f}};
+        img.Fill([f](Vec p) { return SdPolygon(p, f); }, flag);
+    }
+}
+
+// A tall tower on a rock, with a star banner (the events hall).
+void DrawTower(Image& img, Rgba wall, Rgba roof, Rgba banner) {
+    float W = static_cast<float>(img.width()), H = static_cast<float>(img.height());
+    std::vector<Vec> rock{{0, H}, {W * 0.1f, H * 0.8f}, {W * 0.35f, H * 0.74f}, {W * 0.7f, H * 0.76f}, {W * 0.95f, H * 0.86f}, {W, H}};
+    img.Fill([rock](Vec p) { return SdPolygon(p, rock); }, VerticalGradient(H * 0.74f, H, Shade(wall, 0.7f), Shade(wall, 0.4f)));
+    float cx = W * 0.5f, hw = W * 0.17f, top = H * 0.3f;
+    Sdf body = [=](Vec p) { return SdRoundBox(p, {cx, (top + H * 0.8f) / 2}, {hw, (H * 0.8f - top) / 2}, 2); };
+    img.Fill([body](Vec p) { return body(p) - 2.5f; }, Shade(wall, 0.35f));
+    img.Fill(body, VerticalGradient(top, H * 0.8f, Lighten(wall, 0.25f), Shade(wall, 0.75f)));
+    for (int k = 0; k < 4; ++k) {  // battlements
+        float x = cx - hw + hw * 0.25f + hw * 0.5f * static_cast<float>(k);
+        img.Fill([=](Vec p) { return SdRoundBox(p, {x, top - 6}, {hw * 0.16f, 8}, 1); }, Lighten(wall, 0.15f));
+    }
+    std::vector<Vec> r{{cx - hw * 0.8f, top - 12}, {cx, H * 0.04f}, {cx + hw * 0.8f, top - 12}};
+    img.Fill([r](Vec p) { return SdPolygon(p, r); }, VerticalGradient(H * 0.04f, top, Lighten(roof, 0.2f), Shade(roof, 0.8f)));
+    float bw = hw * 0.7f;
+    std::vector<Vec> b{{cx - bw, top + H * 0.06f}, {cx + bw, top + H * 0.06f}, {cx + bw, top + H * 0.3f}, {cx, top + H * 0.25f}, {cx - bw, top + H * 0.3f}};
+    img.Fill([b](Vec p) { return SdPolygon(p, b); }, banner);
+    Emblem star = EmblemNamed("star", "tower");
+    img.Fill(At(star.shape, {cx, top + H * 0.155f}, bw * 0.55f), Lighten(banner, 0.7f));
+    for (float wy : {H * 0.66f}) img.Fill([=](Vec p) { return SdRoundBox(p, {cx, wy}, {hw * 0.25f, H * 0.05f}, hw * 0.25f); }, Shade(wall, 0.3f));
+}
+
+// A gull in flight.
+void DrawBird(Image& img, Rgba color) {
+    float W = static_cast<float>(img.width()), H = static_cast<float>(img.height());
+    auto wing = [=](float side) {
+        Vec a{W / 2, H * 0.58f}, m{W / 2 + side * W * 0.2f, H * 0.36f}, b{W / 2 + side * W * 0.44f, H * 0.5f};
+        return [a, m, b](Vec p) { return Union(SdSegment(p, a, m, 2.2f), SdSegment(p, m, b, 1.6f)); };
+    };
+    Sdf l = wing(-1), r = wing(1);
+    img.Fill([l, r](Vec p) { return Union(l(p), r(p)) - 1.2f; }, Shade(color, 0.45f));
+    img.Fill([l, r](Vec p) { return Union(l(p), r(p)); }, color);
+}
+
+void Scenery(const json& list, Output& out) {
+    const std::string where0 = "scenery";
+    if (!list.is_array()) Fail(where0 + " must be a list");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& s = list[i];
+        std::string where = where0 + "[" + std::to_string(i) + "]";
+        std::string name = NeedString(s, "name", where);
+        std::string kind = NeedString(s, "kind", where);
+        int w = NeedInt(s, "width", where, 8, 2048), h = NeedInt(s, "height", where, 8, 2048);
+        Rgba color = ColorOr(s, "color", where, {0.5f, 0.5f, 0.5f, 1});
+        Rgba accent = ColorOr(s, "accent", where, Lighten(color, 0.5f));
+        Rgba trim = ColorOr(s, "trim", where, {0.95f, 0.85f, 0.55f, 1});
+        Dice dice(name);
+        Image img(w, h);
+        if (kind == "sky") DrawSky(img, color, accent, trim, dice);
+        else if (kind == "mountains") DrawMountains(img, color, accent, trim, dice);
+        else if (kind == "water") DrawWater(img, color, accent, dice);
+        else if (kind == "ship") DrawShip(img, color, accent, trim);
+        else if (kind == "city") DrawCity(img, color, accent, trim, IntOr(s, "buildings", where, 1, 32, 5), dice);
+        else if (kind == "arena") DrawArena(img, color, accent, trim);
+        else if (kind == "tower") DrawTower(img, color, accent, trim);
+        else if (kind == "bird") DrawBird(img, color);
+        else Fail(where + ": unknown \"kind\" \"" + kind + "\" (sky, mountains, water, ship, city, arena, tower, bird)");
+        out.Save(name, img);
+    }
+}
+
 void Generate(const json& m, Output& out) {
     if (!m.is_object()) Fail("the manifest must be a JSON object");
     if (m.value("format", 0) != 1) Fail("\"format\" must be 1");
@@ -508,6 +727,7 @@ void Generate(const json& m, Output& out) {
     if (m.contains("abilityIcons")) AbilityIcons(m.at("abilityIcons"), out);
     if (m.contains("panels")) Panels(m.at("panels"), out, "panels", false);
     if (m.contains("buttons")) Panels(m.at("buttons"), out, "buttons", true);
+    if (m.contains("scenery")) Scenery(m.at("scenery"), out);
     out.Finish();
 }
 
