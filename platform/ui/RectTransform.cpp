@@ -33,7 +33,12 @@ void RectTransform::Reanchor() const {
     if (!gameObject()) return;
     Vec2 ref = ComputeAnchorRef();
     if (!initialized_) {
+        // A rect that was never placed sits at its anchors: whatever local position it had so far
+        // is its anchored position (a fresh object's is zero).
         initialized_ = true;
+        engine::Transform& t = tf();
+        t.localPosition.x += ref.x;
+        t.localPosition.y += ref.y;
         anchorRef_ = ref;
         return;
     }

@@ -28,6 +28,18 @@ TEST_F(UiTest, StretchedChildFollowsItsParentAndKeepsItsOffsets) {
     EXPECT_FLOAT_EQ(t->anchoredPosition().x, 25);
 }
 
+// A rect never placed sits at its anchors, whatever its parent's pivot (a bar pivoted at its
+// bottom edge holds a row of buttons at its centre, not half a bar lower).
+TEST_F(UiTest, AFreshRectSitsAtItsAnchors) {
+    GameObject* c = MakeCanvas("C", 0);
+    GameObject* bar = MakeRect("Bar", c, {1080, 270});
+    ui::RectOf(bar)->SetPivot({0.5f, 0});
+    GameObject* row = engine.CreateObject("Row", bar);  // as a layout file makes it, with no "pos"
+    ui::EnsureRect(row)->SetSizeDelta({900, 200});
+    EXPECT_EQ(ui::RectOf(row)->anchoredPosition(), (Vec2{0, 0}));
+    EXPECT_FLOAT_EQ(row->transform().localPosition.y, 135);
+}
+
 // The info popup's sizing: the text area fits its text; above 700 it is capped and the window
 // is the text height plus its margin of 146.
 TEST_F(UiTest, FittedTextHeightDrivesTheWindowWithACap) {
