@@ -36,8 +36,10 @@ void SetActive(const Ref<GameObject>& o, bool active) {
 MainSceneController* MainSceneController::Instance() { return Live().get(); }
 void MainSceneController::ResetStatics() { Live().reset(); }
 
+// Others reach the menu as soon as it exists, before its first frame.
+void MainSceneController::Awake() { Live() = this; }
+
 void MainSceneController::Start() {
-    Live() = this;
     AppManager::SetMainInstance(mainUI.get());
     if (AppManager* shell = AppManager::Instance()) shell->LoadPanelUnfade();
 
@@ -80,7 +82,7 @@ void MainSceneController::OnDestroy() {
 // ------------------------------------------------------------------ the intro
 
 bool MainSceneController::IntroRunning() const {
-    return load.IsRunning() || logoFade_.IsActive() || menuFade_.IsActive();
+    return load.IsRunning() || loadSkip.IsRunning() || logoFade_.IsActive() || menuFade_.IsActive();
 }
 
 void MainSceneController::KillIntroTweens() {
@@ -127,8 +129,9 @@ void MainSceneController::FadeInMenu(bool hideLogoFirst) {
 }
 
 void MainSceneController::UILoadSkip() {
-    // Only while the intro plays, and only once.
-    if (!IntroRunning() || loadSkip.IsRunning()) return;
+    // Only while the intro plays, and only once: the skip's own fades are not skipped again.
+    if (skipped_ || !IntroRunning()) return;
+    skipped_ = true;
     SoundManager::PlayMusic("RM_Menu", true);
     if (ui::Button* skip = UISkipButton.get()) skip->interactable = false;
     if (load.IsRunning()) StopCoroutine(load);

@@ -74,6 +74,7 @@ public:
     bool IntroRunning() const;
     bool PopUpChecked() const { return popUpChecked_; }
 
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
     static void ResetStatics();
@@ -90,6 +91,7 @@ private:
     platform::tween::Tween logoFade_;
     platform::tween::Tween menuFade_;
     bool popUpChecked_ = false;
+    bool skipped_ = false;
     platform::engine::Event<>::Token deckToken_ = 0;
     platform::engine::Event<>::Token summonToken_ = 0;
 };

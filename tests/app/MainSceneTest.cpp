@@ -93,6 +93,7 @@ protected:
 TEST_F(MainSceneTest, FirstVisitPlaysTheIntroThenChecksPopUpsOnce) {
     AppManager::SetAutoOpenMap(true);
     MainSceneController* menu = MakeMenu();
+    EXPECT_EQ(MainSceneController::Instance(), menu);  // reachable before its first frame
     game.Step(1);
     EXPECT_FALSE(AppManager::IsFirstLoad());
     EXPECT_EQ(AppManager::mainIstance.get(), menu->mainUI.get());
@@ -142,8 +143,11 @@ TEST_P(IntroSkipTest, SkippingTheIntroEndsWithOnePopUpCheck) {
     menu->UILoadSkip();
     EXPECT_FALSE(menu->UISkipButton->interactable);
     EXPECT_GE(Played("RM_Menu"), 1);
-    menu->UILoadSkip();  // a second press changes nothing
-    game.AdvanceSeconds(1.5);
+    menu->UILoadSkip();  // a second press changes nothing, at once or during the skip's fades
+    game.AdvanceSeconds(0.5);
+    ASSERT_TRUE(menu->IntroRunning());
+    menu->UILoadSkip();
+    game.AdvanceSeconds(0.6);  // 1.1 s after the skip; its fades end at 0.95 s
     EXPECT_FALSE(menu->IntroRunning());
     EXPECT_FALSE(menu->logoParent->activeSelf());
     EXPECT_FALSE(menu->antiTapPanel->activeSelf());
@@ -229,6 +233,7 @@ TEST_F(MainSceneTest, BadgesCountNewCardsAndSummonChips) {
     EXPECT_FALSE(menu->infoSummon->activeSelf());
     engine().Destroy(menu->gameObject());
     game.Step(1);
+    EXPECT_EQ(MainSceneController::Instance(), nullptr);
     PlayerData::AddResource(RT::SummonChip, 2);  // no handler is left behind
 }
 
