@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/AnalyticsManager.h"
+#include "data/CardData.h"
 #include "data/GlobalSetting.h"
 #include "data/Numeric.h"
 #include "data/PlayerDataState.h"
@@ -131,6 +132,24 @@ std::optional<DeckCard> PlayerData::LoadCard(std::string_view record) {
     return DeckCard(f[0], *copy, *level, *r, GameSetting::GroupTypes::Friend, *exp);
 }
 
+std::optional<DeckCard> PlayerData::LoadCardRepairing(std::string_view record, bool& repaired) {
+    repaired = false;
+    if (auto card = LoadCard(record)) return card;
+    const auto f = Split(record, ',');
+    if (f.size() < 2 || f.size() > 5 || f[0].empty()) return std::nullopt;
+    const auto copy = ParseInt32(f[1]);
+    if (!copy) return std::nullopt;  // without its copy number the card's id is unknown
+    auto field = [&f](size_t i) { return i < f.size() ? ParseInt32(f[i]) : std::nullopt; };
+    const auto level = field(2), rarity = field(3), exp = field(4);
+    std::optional<GameSetting::RarityType> r = rarity ? EnumFromValue<GameSetting::RarityType>(*rarity) : std::nullopt;
+    if (!r) {
+        const CardData* def = GameSetting::FindCardData(f[0]);
+        r = def ? def->RarityType() : GameSetting::RarityType::R1;
+    }
+    repaired = true;
+    return DeckCard(f[0], *copy, level ? *level : 1, *r, GameSetting::GroupTypes::Friend, exp ? *exp : 0);
+}
+
 std::string PlayerData::DeckToString(const PlayerDeckData& deck) {
     std::string s = deck.HeroID + ";";
     for (const auto& id : deck.CardsIds) s += id + ";";
@@ -234,11 +253,13 @@ void PlayerData::LoadCards() {
     if (value.empty()) return;
     for (const auto& piece : Split(value, ';')) {
         if (piece.empty()) continue;
-        auto card = LoadCard(piece);
+        bool repaired = false;
+        auto card = LoadCardRepairing(piece, repaired);
         if (!card) {
             sys::LogError("PlayerData.LoadCards(): malformed card record skipped - " + piece.substr(0, 80));
             continue;
         }
+        if (repaired) sys::LogError("PlayerData.LoadCards(): malformed card record repaired - " + piece.substr(0, 80));
         const std::string id = card->GetPlayerDataId();
         if (!cards.Insert(id, std::make_shared<DeckCard>(std::move(*card))))
             sys::LogError("PlayerData.LoadCards(): card " + id + " stored twice, the first record kept");

@@ -124,6 +124,10 @@ public:
     static std::string SaveCard(const DeckCard& card);
     // Nothing for a record that is not "name,copy,level,rarity,exp".
     static std::optional<DeckCard> LoadCard(std::string_view record);
+    // As LoadCard, but a record whose name and copy number read is kept, its unreadable level,
+    // rarity or experience replaced (level 1, the definition's rarity, no experience), so a damaged
+    // record never costs the player a card; `repaired` tells whether anything was replaced.
+    static std::optional<DeckCard> LoadCardRepairing(std::string_view record, bool& repaired);
     static std::string DeckToString(const PlayerDeckData& deck);
     static std::string ResourcesToString();
     static std::string LevelsProgressToString();

@@ -108,9 +108,15 @@ TEST_F(ProfileTest, MalformedCardRecordsLoadWhatTheyCan) {
     EXPECT_EQ(PlayerData::GetCard("Unit1.1")->Level(), 1);
     EXPECT_TRUE(PlayerData::HasCard("Ghost.2"));
     EXPECT_TRUE(PlayerData::HasCard("Unit5.1"));
-    EXPECT_FALSE(PlayerData::HasCard("Unit2.1"));
-    EXPECT_FALSE(PlayerData::HasCard("Unit4.1"));  // rarity 9 does not exist
-    EXPECT_EQ(PlayerData::playerCardsDictionary().size(), 3u);
+    EXPECT_FALSE(PlayerData::HasCard("Unit2.1"));  // no copy number: the id is unknown
+    // A readable name and copy keep the card; what cannot be read is replaced, never the card lost.
+    ASSERT_TRUE(PlayerData::HasCard("Unit3.1"));
+    EXPECT_EQ(PlayerData::GetCard("Unit3.1")->Level(), 1);
+    EXPECT_EQ(PlayerData::GetCard("Unit3.1")->Exp(), 0);
+    ASSERT_TRUE(PlayerData::HasCard("Unit4.1"));  // rarity 9 does not exist
+    const CardData* def = GameSetting::FindCardData("Unit4");
+    EXPECT_EQ(PlayerData::GetCard("Unit4.1")->RarityType(), def ? def->RarityType() : GameSetting::RarityType::R1);
+    EXPECT_EQ(PlayerData::playerCardsDictionary().size(), 5u);
     EXPECT_EQ(log.Count("PlayerData.LoadCards()"), 4u);
     // A stored selected deck beyond the decks stays as loaded and reads as an empty deck.
     EXPECT_EQ(PlayerData::SelectedDeck(), 9);
