@@ -251,21 +251,30 @@ void Engine::OnComponentEnabledChanged(Component* c) {
 void Engine::Destroy(GameObject* object) {
     if (!object || object->destroyPending_ || !object->IsAlive()) return;
     // Skipped by every walk from now on, though it stays live until the end of the frame.
+    std::vector<Ref<Component>> comps;
     std::vector<GameObject*> stack{object};
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
         o->destroyPending_ = true;
-        for (auto& c : o->components_) c->destroyPending_ = true;
+        for (auto& c : o->components_) {
+            c->destroyPending_ = true;
+            comps.emplace_back(c.get());
+        }
         for (auto& ch : o->children_) stack.push_back(ch.get());
     }
     destroyQueue_.emplace_back(object);
+    // Its sequences stop here, like its tweens: a wait that comes due later in this frame must not
+    // let a dead card act once more. A sequence running this very call stops at its next wait.
+    for (auto& r : comps)
+        if (Component* c = r.get()) StopRoutinesOf(c);
 }
 
 void Engine::Destroy(Component* component) {
     if (!component || component->destroyPending_ || !component->IsAlive()) return;
     component->destroyPending_ = true;
     componentDestroyQueue_.emplace_back(component);
+    StopRoutinesOf(component);
 }
 
 void Engine::Destroy(GameObject* object, float seconds) {

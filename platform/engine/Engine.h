@@ -81,7 +81,9 @@ public:
 
     // Objects.
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
-    // Deferred to the end of the frame; idempotent.
+    // Deferred to the end of the frame; idempotent. From the call on, the tree is skipped by
+    // every walk and its sequences are stopped (none runs again, none can start); it still
+    // reads as live, through its own OnDestroy.
     void Destroy(GameObject* object);
     void Destroy(Component* component);
     // After `seconds` of scaled time.

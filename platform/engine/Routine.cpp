@@ -107,6 +107,10 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
                            (owner && owner->owner_ ? owner->owner_->name : std::string("?")));
         return {};
     }
+    if (owner->destroyPending_) {
+        system::LogWarning("A sequence could not start because its object is being destroyed - " + owner->owner_->name);
+        return {};  // the routine is freed unstarted
+    }
     auto st = std::make_unique<RoutineState>();
     RoutineState* s = st.get();
     s->id = ++nextRoutineId_;
@@ -122,6 +126,12 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
 }
 
 bool Engine::StartNested(RoutineState* parent, Routine::Handle child, uint64_t& childId) {
+    if (parent->stopRequested) {
+        // Its object was destroyed (or it was stopped) while it ran: the child never starts, and
+        // the parent is freed as it suspends here.
+        child.destroy();
+        return true;
+    }
     auto st = std::make_unique<RoutineState>();
     RoutineState* s = st.get();
     s->id = ++nextRoutineId_;

@@ -5,7 +5,10 @@
 //   StartCoroutine(Blink(...));
 //
 // A routine runs synchronously up to its first wait when started. It stops when stopped by
-// handle, when its owner component is destroyed or its object deactivated. Awaiting another
+// handle, when its object is deactivated, or at the Destroy call for its component or object
+// (not at the end of that frame: a wait coming due later in the frame does not resume it; a
+// routine that destroys its own object runs on to its next wait and stops there). Starting one
+// on a component already given to Destroy does nothing but log a warning. Awaiting another
 // Routine runs it nested under the same owner and resumes when it ends; awaiting a
 // RoutineHandle waits for that running routine to end. A negative wait counts as none.
 //

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/system/Log.h"
 
 using namespace runemarch::platform::engine;
 
@@ -147,10 +148,96 @@ TEST_F(EngineTest, DestroyAndDeactivateStopSequences) {
     Frames(2);
     EXPECT_EQ(ticks, 3);
     o->SetActive(true);
-    r->StartCoroutine(loop());
+    RoutineHandle again = r->StartCoroutine(loop());
+    EXPECT_EQ(ticks, 4);
     engine.Destroy(o);
+    EXPECT_FALSE(again.IsRunning());  // stopped at the call, not at the end of the frame
     Frames(3);
-    EXPECT_EQ(ticks, 5);  // the frame of the destroy still ran it once
+    EXPECT_EQ(ticks, 4);
+    EXPECT_EQ(engine.RunningRoutineCount(), 0u);
+}
+
+// Destroys its victim in the Update of one frame.
+struct Killer : Component {
+    RM_COMPONENT(Killer, "Killer")
+public:
+    Ref<GameObject> victim;
+    uint64_t atFrame = 0;
+    void Update() override {
+        if (Engine::Current().frameCount() == atFrame) Engine::Current().Destroy(victim.get());
+    }
+};
+
+// Tries to start a sequence from its own OnDestroy.
+struct Farewell : Component {
+    RM_COMPONENT(Farewell, "Farewell")
+public:
+    void OnDestroy() override {
+        g_log.push_back(std::string("farewell ") + (IsAlive() ? "live" : "dead"));
+        StartCoroutine([]() -> Routine {
+            g_log.push_back("farewell body ran");
+            co_return;
+        }());
+    }
+};
+
+// A card that dies in the middle of a frame acts no more in that frame, whichever phase its
+// sequence was waiting for.
+TEST_F(EngineTest, DestroyMidFrameStopsSequencesDueLaterInThatFrame) {
+    auto* victim = GameObject::Create("Victim");
+    auto* r = victim->AddComponent<Runner>();
+    auto* killer = GameObject::Create("Killer")->AddComponent<Killer>();
+    killer->victim = victim;
+    killer->atFrame = 5;
+    auto seconds = []() -> Routine {
+        co_await WaitForSeconds(0.1f);  // due in frame 5, after Update
+        g_log.push_back("seconds ran");
+    };
+    auto endOfFrame = []() -> Routine {
+        for (;;) {
+            co_await WaitForEndOfFrame();
+            g_log.push_back("eof " + std::to_string(Engine::Current().frameCount()));
+        }
+    };
+    auto frames = []() -> Routine {
+        for (;;) {
+            co_await NextFrame();
+            g_log.push_back("frame " + std::to_string(Engine::Current().frameCount()));
+        }
+    };
+    r->StartCoroutine(seconds());
+    r->StartCoroutine(endOfFrame());
+    r->StartCoroutine(frames());
+    Frames(6);
+    EXPECT_FALSE(Logged("seconds ran"));
+    EXPECT_TRUE(Logged("eof 4"));
+    EXPECT_TRUE(Logged("frame 4"));
+    EXPECT_FALSE(Logged("eof 5"));
+    EXPECT_FALSE(Logged("frame 5"));
+    EXPECT_EQ(engine.RunningRoutineCount(), 0u);
+}
+
+TEST_F(EngineTest, NoSequenceStartsOnAnObjectGivenToDestroy) {
+    runemarch::platform::system::LogCapture logs;
+    auto* o = GameObject::Create("Dying");
+    auto* r = o->AddComponent<Recorder>();
+    auto body = []() -> Routine {
+        g_log.push_back("body ran");
+        co_await NextFrame();
+    };
+    engine.Destroy(o);
+    EXPECT_TRUE(r->IsAlive());  // still readable until the end of the frame
+    RoutineHandle h = r->StartCoroutine(body());
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_FALSE(Logged("body ran"));
+    EXPECT_TRUE(logs.Contains("A sequence could not start because its object is being destroyed - Dying"));
+    // Its own OnDestroy may not start one either, and still reads itself live.
+    auto* other = GameObject::Create("Other");
+    other->AddComponent<Farewell>();
+    engine.Destroy(other);
+    engine.Tick(0.02);
+    EXPECT_TRUE(Logged("farewell live"));
+    EXPECT_FALSE(Logged("farewell body ran"));
     EXPECT_EQ(engine.RunningRoutineCount(), 0u);
 }
 
