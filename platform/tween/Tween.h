@@ -232,7 +232,10 @@ public:
 
 // A timeline of tweens, intervals and callbacks, stepped as one tween. Nested tweens are driven
 // by the sequence (their own delay counts as part of their slot; their real-time flag, pause and
-// endless loops are ignored). A sequence is built before it first runs.
+// endless loops are ignored). A sequence is built before it first runs. Positions on the timeline
+// are kept in double; a callback, or a step after an interval, is reached in the frame whose time
+// comes within a microsecond of it (the tolerance that ends tweens), so it fires in the same frame
+// as a WaitForSeconds of the same length.
 class Sequence : public TweenControl<Sequence> {
 public:
     Sequence() = default;
@@ -259,9 +262,9 @@ template <class Self>
 float TweenControl<Self>::Duration(bool includeLoops) const {
     const detail::TweenBase* t = detail::Resolve(id_);
     if (!t) return 0.0f;
-    if (!includeLoops) return t->duration;
+    if (!includeLoops) return static_cast<float>(t->duration);
     if (t->Infinite()) return std::numeric_limits<float>::infinity();
-    return t->duration * static_cast<float>(t->loops);
+    return static_cast<float>(t->duration * t->loops);
 }
 
 template <class Self>

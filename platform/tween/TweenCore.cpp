@@ -50,7 +50,7 @@ TweenBase::~TweenBase() { TweenTable::Invalidate(id); }
 
 double TweenBase::Span() const {
     if (Infinite()) return std::numeric_limits<double>::infinity();
-    return static_cast<double>(delay) + static_cast<double>(duration) * loops;
+    return static_cast<double>(delay) + duration * loops;
 }
 
 void TweenBase::Advance(double dt) {
@@ -254,7 +254,7 @@ bool SequenceCore::CanNest(const TweenBase* t) const {
 
 void SequenceCore::Insert(Item item, bool first) {
     const double end = item.start + item.Span();
-    if (end > duration) duration = static_cast<float>(end);
+    if (end > duration) duration = end;
     auto it = first ? std::lower_bound(items_.begin(), items_.end(), item.start,
                                        [](const Item& i, double s) { return i.start < s; })
                     : std::upper_bound(items_.begin(), items_.end(), item.start,
@@ -287,12 +287,12 @@ void SequenceCore::Shift(double by) {
     if (!(by > 0)) return;
     for (auto& i : items_) i.start += by;
     lastInsertTime += by;
-    duration += static_cast<float>(by);
+    duration += by;
 }
 
 double SequenceCore::EaseTime(double t) const {
     if (ease.type == Ease::Linear || !(duration > 0)) return t;
-    return static_cast<double>(ease.Evaluate(static_cast<float>(t / duration), duration)) * duration;
+    return static_cast<double>(ease.Evaluate(static_cast<float>(t / duration), static_cast<float>(duration))) * duration;
 }
 
 void SequenceCore::ApplyLoop(int loop, double from, double to, bool inclusive, GotoMode mode) {
@@ -311,12 +311,16 @@ void SequenceCore::ApplyLoop(int loop, double from, double to, bool inclusive, G
             Item& it = items_[i];
             if (it.tween) {
                 TweenBase* t = it.tween.get();
-                if (t->killed || b < it.start) continue;
+                if (t->killed || b + kLoopEpsilon < it.start) continue;
                 const double target = std::min(b - it.start, t->Span());
                 if (t->started && t->elapsed == target) continue;
                 t->Goto(target, inner);
             } else {
-                const bool due = (it.start > a && it.start <= b) || (inclusive && it.start == a);
+                // The window is shifted by the tolerance tween ends use, so a callback fires in the
+                // frame its time is reached (frame times summed in binary fall a hair short) and
+                // consecutive windows still meet without a gap or an overlap.
+                const bool due = it.start <= b + kLoopEpsilon &&
+                                 (inclusive ? it.start + kLoopEpsilon >= a : it.start > a + kLoopEpsilon);
                 if (!due || inner == GotoMode::Silent || !it.callback) continue;
                 TweenCallback cb = it.callback;  // the callback may outlive its item's sequence
                 cb();
@@ -333,7 +337,8 @@ void SequenceCore::ApplyLoop(int loop, double from, double to, bool inclusive, G
                 if (t->elapsed == target) continue;
                 t->Goto(target, inner);
             } else {
-                const bool due = (it.start < a && it.start >= b) || (inclusive && it.start == a);
+                const bool due = it.start + kLoopEpsilon >= b &&
+                                 (inclusive ? it.start <= a + kLoopEpsilon : it.start < a - kLoopEpsilon);
                 if (!due || inner == GotoMode::Silent || !it.callback) continue;
                 TweenCallback cb = it.callback;
                 cb();

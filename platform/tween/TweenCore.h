@@ -64,7 +64,9 @@ public:
     size_t listIndex = SIZE_MAX;     // slot in the manager's list while top-level
 
     // Settings.
-    float duration = 0;  // one loop
+    // One loop, in double like every position on a timeline: a sequence sums the lengths of its
+    // steps, and float sums would drift past the tolerance its steps are compared with.
+    double duration = 0;
     float delay = 0;
     int loops = 1;       // -1: for ever
     LoopType loopType = LoopType::Restart;
@@ -186,7 +188,7 @@ protected:
         if (f > 1.0) f = 1.0;
         if (!(f > 0.0)) f = 0.0;
         if (loopType == LoopType::Yoyo && (loop & 1)) f = 1.0 - f;
-        const float eased = ease.Evaluate(static_cast<float>(f), duration);
+        const float eased = ease.Evaluate(static_cast<float>(f), static_cast<float>(duration));
         const float k = loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.0f;
         setter_(ValueAt(eased + k));
     }

@@ -3,6 +3,9 @@
 // Complete, linked objects.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/engine/Engine.h"
 #include "platform/system/Log.h"
 #include "platform/tween/Tween.h"
@@ -250,6 +253,54 @@ TEST_F(SequenceTest, NestingRulesAreGuarded) {
     EXPECT_FALSE(nested.IsActive());
     EXPECT_EQ(a.v, 1.0f);
     EXPECT_EQ(c.v, 1.0f);
+}
+
+// A sequence step and a WaitForSeconds of the same length land in the same frame, when the frames
+// end exactly on that time as well as when they do not.
+struct Waiter : engine::Component {
+    RM_COMPONENT(Waiter, "Waiter")
+};
+
+TEST_F(SequenceTest, CallbacksAfterTweensAndIntervalsFireInTheFrameTheirTimeIsReached) {
+    struct Case {
+        const char* what;
+        double dt;
+        std::function<void(Sequence&, Box&)> build;  // the callback goes at 0.2 s
+    };
+    const std::vector<Case> cases = {
+        {"tween then callback, 0.05 s frames", 0.05, [](Sequence& s, Box& b) { s.Append(b.To(1, 0.2f)); }},
+        {"tween then callback, 1/60 s frames", 1.0 / 60, [](Sequence& s, Box& b) { s.Append(b.To(1, 0.2f)); }},
+        {"interval then callback, 0.05 s frames", 0.05, [](Sequence& s, Box&) { s.AppendInterval(0.2f); }},
+        {"interval then callback, 1/60 s frames", 1.0 / 60, [](Sequence& s, Box&) { s.AppendInterval(0.2f); }},
+        {"two tweens then callback, 0.05 s frames", 0.05,
+         [](Sequence& s, Box& b) { s.Append(b.To(1, 0.1f)).Append(b.To(0, 0.1f)); }},
+        {"interval and tween then callback, 1/60 s frames", 1.0 / 60,
+         [](Sequence& s, Box& b) { s.AppendInterval(0.15f).Append(b.To(1, 0.05f)); }},
+    };
+    auto* waiter = engine::GameObject::Create("Waiter")->AddComponent<Waiter>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Box box, after;
+        uint64_t callbackFrame = 0, waitFrame = 0;
+        int calls = 0;
+        Sequence s = Sequence::Create();
+        c.build(s, box);
+        s.AppendCallback([&] {
+            callbackFrame = engine.frameCount();
+            ++calls;
+        });
+        s.Append(after.To(1, 0.5f));  // the callback is not the sequence's end
+        auto wait = [](engine::Engine* e, uint64_t* frame) -> engine::Routine {
+            co_await engine::WaitForSeconds(0.2f);
+            *frame = e->frameCount();
+        };
+        waiter->StartCoroutine(wait(&engine, &waitFrame));
+        Tick(c.dt, 20);
+        EXPECT_NE(waitFrame, 0u);
+        EXPECT_EQ(callbackFrame, waitFrame);
+        EXPECT_EQ(calls, 1);  // the tolerance moves the window, it does not widen it
+        s.Kill();
+    }
 }
 
 }  // namespace
