@@ -52,10 +52,12 @@ int SharedRandom::Range(int n) {
     return static_cast<int>(Below(static_cast<uint64_t>(n)));
 }
 
-int SharedRandom::Range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
-    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
-    return static_cast<int>(static_cast<int64_t>(minInclusive) + static_cast<int64_t>(Below(span)));
+int SharedRandom::Range(int inclusive, int exclusive) {
+    if (inclusive == exclusive) return inclusive;
+    const int64_t from = inclusive, to = exclusive;
+    // Counted from the inclusive bound towards the exclusive one, in whichever direction that is.
+    if (to > from) return static_cast<int>(from + static_cast<int64_t>(Below(static_cast<uint64_t>(to - from))));
+    return static_cast<int>(from - static_cast<int64_t>(Below(static_cast<uint64_t>(from - to))));
 }
 
 float SharedRandom::Range(float a, float b) {

@@ -20,8 +20,10 @@ public:
     static double Value();
     // Uniform whole number in [0, n); 0 when n <= 0.
     static int Range(int n);
-    // Uniform whole number in [minInclusive, maxExclusive); minInclusive when the range is empty.
-    static int Range(int minInclusive, int maxExclusive);
+    // Uniform whole number from `inclusive` up to but not including `exclusive`, in either order:
+    // [inclusive, exclusive) when inclusive < exclusive, (exclusive, inclusive] when the bounds come
+    // reversed (Range(0, -360) draws -359..0), and `inclusive` when they are equal.
+    static int Range(int inclusive, int exclusive);
     // Uniform in [minInclusive, maxInclusive] in single precision (the bounds may come in either order).
     static float Range(float minInclusive, float maxInclusive);
     // 64 raw bits.

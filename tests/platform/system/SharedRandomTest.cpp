@@ -54,7 +54,6 @@ TEST(SharedRandomTest, EmptyAndExtremeRanges) {
     for (int n : {0, -1, -1000000}) EXPECT_EQ(SharedRandom::Range(n), 0) << n;
     EXPECT_EQ(SharedRandom::Range(1), 0);
     EXPECT_EQ(SharedRandom::Range(5, 5), 5);
-    EXPECT_EQ(SharedRandom::Range(9, 3), 9);
     EXPECT_EQ(SharedRandom::Range(3.0f, 3.0f), 3.0f);
     // The widest int range does not overflow.
     for (int i = 0; i < 100; ++i) {
@@ -87,4 +86,34 @@ TEST(SharedRandomTest, StandardAlgorithmsShareTheGenerator) {
     EXPECT_EQ(a, b);
     std::sort(a.begin(), a.end());
     EXPECT_EQ(a, v);
+}
+
+// The first bound is inclusive and the second exclusive in either order: a clock hand's start
+// angle drawn with Range(0, -360) is a whole degree in -359..0.
+TEST(SharedRandomTest, ReversedIntegerBoundsDrawBetweenThem) {
+    SharedRandom::Seed(11);
+    struct Case { int first, second, lo, hi; };
+    for (const Case& c : {Case{0, -360, -359, 0}, Case{9, 3, 4, 9}, Case{1, 0, 1, 1}, Case{-2, -5, -4, -2},
+                          Case{INT32_MAX, INT32_MIN, INT32_MIN + 1, INT32_MAX}}) {
+        std::vector<int> seen;
+        for (int i = 0; i < 4000; ++i) {
+            const int v = SharedRandom::Range(c.first, c.second);
+            ASSERT_GE(v, c.lo) << c.first << ".." << c.second;
+            ASSERT_LE(v, c.hi) << c.first << ".." << c.second;
+            seen.push_back(v);
+        }
+        if (int64_t{c.hi} - c.lo < 400) {
+            // Both ends come up, and nothing sticks to the first bound.
+            EXPECT_NE(std::find(seen.begin(), seen.end(), c.lo), seen.end()) << c.first;
+            EXPECT_NE(std::find(seen.begin(), seen.end(), c.hi), seen.end()) << c.first;
+            if (c.hi > c.lo) {
+                EXPECT_LT(std::count(seen.begin(), seen.end(), c.first), 4000 / 2) << c.first;
+            }
+        }
+    }
+    // Uniform: six faces of Range(6, 0) each about a sixth of the time.
+    std::vector<int> hits(7, 0);
+    for (int i = 0; i < 12000; ++i) ++hits[SharedRandom::Range(6, 0)];
+    EXPECT_EQ(hits[0], 0);
+    for (int f = 1; f <= 6; ++f) EXPECT_NEAR(hits[f], 2000, 200) << f;
 }
