@@ -140,6 +140,10 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopRoutinesOf(Component* owner);
     bool RoutineRunning(uint64_t id) const;
+    // Holds a running routine where it is, and lets it go on (the rules are in Routine.h).
+    void PauseRoutine(RoutineHandle handle);
+    void ResumeRoutine(RoutineHandle handle);
+    bool RoutinePaused(uint64_t id) const;
     size_t RunningRoutineCount() const;
 
     // Frame phases filled by other layers (input, tweens, layout, render), in the order added.
@@ -176,6 +180,7 @@ private:
     void ResumeWaiting(WaitKind kind);
     void ResumeEndOfFrame();
     void Resume(RoutineState* s);
+    void SetPaused(RoutineState* s, bool paused);
     void FinishRoutine(RoutineState* s);
     void DestroyRoutine(RoutineState* s);
     void ProcessDestroys();

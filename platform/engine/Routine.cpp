@@ -53,6 +53,19 @@ bool RoutineHandle::IsRunning() const {
     return e && e->RoutineRunning(id_);
 }
 
+bool RoutineHandle::IsPaused() const {
+    Engine* e = Engine::CurrentOrNull();
+    return e && e->RoutinePaused(id_);
+}
+
+void RoutineHandle::Pause() const {
+    if (Engine* e = Engine::CurrentOrNull()) e->PauseRoutine(*this);
+}
+
+void RoutineHandle::Resume() const {
+    if (Engine* e = Engine::CurrentOrNull()) e->ResumeRoutine(*this);
+}
+
 bool RoutineHandle::Awaiter::await_ready() const noexcept {
     Engine* e = Engine::CurrentOrNull();
     return !e || !e->RoutineRunning(id);
@@ -148,6 +161,7 @@ bool Engine::StartNested(RoutineState* parent, Routine::Handle child, uint64_t& 
     parent->waitFor = s->id;
     parent->waitSeq = ++waitSeq_;
     parent->nestedChild = s->id;
+    if (parent->paused) SetPaused(s, true);  // it paused itself before this wait
     return true;
 }
 
@@ -159,6 +173,35 @@ RoutineState* Engine::StateOf(uint64_t id) const {
 bool Engine::RoutineRunning(uint64_t id) const {
     RoutineState* s = StateOf(id);
     return s && !s->finished;
+}
+
+bool Engine::RoutinePaused(uint64_t id) const {
+    RoutineState* s = StateOf(id);
+    return s && !s->finished && s->paused;
+}
+
+void Engine::PauseRoutine(RoutineHandle handle) {
+    if (RoutineState* s = StateOf(handle.id())) SetPaused(s, true);
+}
+
+void Engine::ResumeRoutine(RoutineHandle handle) {
+    if (RoutineState* s = StateOf(handle.id())) SetPaused(s, false);
+}
+
+void Engine::SetPaused(RoutineState* s, bool paused) {
+    if (s->finished || s->paused == paused) return;
+    s->paused = paused;
+    if (paused) {
+        s->pausedAt = time_;
+        s->pausedAtUnscaled = unscaledTime_;
+    } else {
+        // The paused time does not count: a seconds wait keeps the time it had left.
+        if (s->kind == WaitKind::Seconds) s->target += time_ - s->pausedAt;
+        if (s->kind == WaitKind::RealSeconds) s->target += unscaledTime_ - s->pausedAtUnscaled;
+    }
+    // The nested routine it awaits is part of it.
+    if (s->nestedChild)
+        if (RoutineState* c = StateOf(s->nestedChild)) SetPaused(c, paused);
 }
 
 size_t Engine::RunningRoutineCount() const {
@@ -197,7 +240,7 @@ void Engine::FinishRoutine(RoutineState* s) {
     const uint64_t id = s->id;
     for (size_t i = 0; i < routines_.size(); ++i) {
         RoutineState* w = routines_[i].get();
-        if (!w->finished && !w->running && w->kind == WaitKind::Routine && w->waitFor == id) Resume(w);
+        if (!w->finished && !w->running && !w->paused && w->kind == WaitKind::Routine && w->waitFor == id) Resume(w);
     }
 }
 
@@ -231,7 +274,7 @@ void Engine::ResumeWaiting(WaitKind phase) {
     const size_t n = routines_.size();
     for (size_t i = 0; i < n && i < routines_.size(); ++i) {
         RoutineState* s = routines_[i].get();
-        if (s->finished || s->running || s->stopRequested) continue;
+        if (s->finished || s->running || s->stopRequested || s->paused) continue;
         bool go = false;
         if (phase == WaitKind::FixedStep) {
             go = s->kind == WaitKind::FixedStep && s->waitFrame < fixedCount_;
@@ -253,14 +296,14 @@ void Engine::ResumeEndOfFrame() {
     const uint64_t boundary = waitSeq_;
     std::vector<RoutineState*> due;
     for (auto& r : routines_)
-        if (!r->finished && !r->running && r->kind == WaitKind::EndOfFrame && r->waitSeq <= boundary)
+        if (!r->finished && !r->running && !r->paused && r->kind == WaitKind::EndOfFrame && r->waitSeq <= boundary)
             due.push_back(r.get());
     std::sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->waitSeq < b->waitSeq; });
     std::vector<uint64_t> ids;
     for (auto* s : due) ids.push_back(s->id);
     for (uint64_t id : ids)
         if (RoutineState* s = StateOf(id))
-            if (!s->finished && s->kind == WaitKind::EndOfFrame) Resume(s);
+            if (!s->finished && !s->paused && s->kind == WaitKind::EndOfFrame) Resume(s);
 }
 
 }  // namespace runemarch::platform::engine

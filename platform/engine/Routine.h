@@ -66,12 +66,26 @@ private:
 };
 
 // A running routine, as returned by StartCoroutine. Reads as not running once it ended or stopped.
+//
+// Pause and Resume hold a routine where it is and let it go on from there (the deck editor's card
+// shake loop stops and picks up again). While paused, no phase resumes it: not the frame, fixed
+// step or end-of-frame phases, not a condition poll, not the end of a routine it awaits, and a
+// nested routine it awaits is paused with it. Paused time does not count towards a pending
+// seconds wait (scaled or real): on Resume the wait goes on with the time it had left. Other
+// waits are checked again from the next phase that handles them (a next-frame wait already due
+// goes on in the next frame phase, a condition is polled there, an awaited routine that ended
+// meanwhile lets it go on there). A paused routine still reads as running, and still stops when
+// stopped, when its object is deactivated or destroyed. Pausing from inside the routine takes
+// effect at its next wait. Pausing twice or resuming a routine that is not paused does nothing.
 class RoutineHandle {
 public:
     RoutineHandle() = default;
     explicit RoutineHandle(uint64_t id) : id_(id) {}
     uint64_t id() const { return id_; }
     bool IsRunning() const;
+    bool IsPaused() const;
+    void Pause() const;
+    void Resume() const;
     explicit operator bool() const { return IsRunning(); }
     bool operator==(const RoutineHandle&) const = default;
 
@@ -150,6 +164,9 @@ struct RoutineState {
     bool running = false;
     bool finished = false;
     bool stopRequested = false;
+    bool paused = false;
+    double pausedAt = 0;          // scaled time of the pause
+    double pausedAtUnscaled = 0;  // unscaled time of the pause
 };
 
 }  // namespace runemarch::platform::engine

@@ -389,6 +389,114 @@ TEST_F(EngineTest, DisablingAComponentKeepsItsSequencesButStopsUpdates) {
     EXPECT_EQ(g_log, (std::vector<std::string>{"r.OnEnable"}));
 }
 
+// The deck editor's card shake: a loop that stops where it is and goes on from there.
+TEST_F(EngineTest, PausedSequenceHoldsWhereItIsAndResumesFromThere) {
+    auto* o = GameObject::Create("Card");
+    auto* r = o->AddComponent<Runner>();
+    bool flag = false;
+    std::vector<std::string> steps;
+    auto body = [&]() -> Routine {
+        for (int i = 0;; ++i) {
+            steps.push_back("frame " + std::to_string(i));
+            co_await NextFrame();
+            steps.push_back("eof " + std::to_string(i));
+            co_await WaitForEndOfFrame();
+            steps.push_back("fixed " + std::to_string(i));
+            co_await WaitForFixedUpdate();
+            steps.push_back("until " + std::to_string(i));
+            co_await WaitUntil([&] { return flag; });
+        }
+    };
+    RoutineHandle h = r->StartCoroutine(body());
+    flag = true;
+    // Pause at each kind of wait in turn; nothing moves while paused, then it goes on one step.
+    for (int k = 0; k < 4; ++k) {
+        Frames(1);
+        const std::vector<std::string> before = steps;
+        h.Pause();
+        EXPECT_TRUE(h.IsPaused());
+        EXPECT_TRUE(h.IsRunning());
+        Frames(5);
+        EXPECT_EQ(steps, before) << "paused after step " << before.back();
+        h.Resume();
+        EXPECT_FALSE(h.IsPaused());
+    }
+    Frames(1);
+    // The same steps in the same order as without the pauses, each picked up where it stopped.
+    EXPECT_EQ(steps, (std::vector<std::string>{"frame 0", "eof 0", "fixed 0", "until 0", "frame 1", "eof 1",
+                                               "fixed 1", "until 1"}));
+    // Paused, it still stops with its object.
+    h.Pause();
+    engine.Destroy(o);
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_FALSE(h.IsPaused());
+}
+
+TEST_F(EngineTest, PausedTimeDoesNotCountTowardsASecondsWait) {
+    auto* r = GameObject::Create("A")->AddComponent<Runner>();
+    std::vector<std::pair<std::string, uint64_t>> at;
+    auto scaled = [&]() -> Routine {
+        co_await WaitForSeconds(0.1f);  // 5 frames of 0.02 s
+        at.push_back({"scaled", engine.frameCount()});
+    };
+    auto real = [&]() -> Routine {
+        co_await WaitForSecondsRealtime(0.1f);
+        at.push_back({"real", engine.frameCount()});
+    };
+    RoutineHandle a = r->StartCoroutine(scaled());
+    RoutineHandle b = r->StartCoroutine(real());
+    Frames(2);  // 0.04 s gone, 0.06 s left
+    a.Pause();
+    b.Pause();
+    Frames(10);
+    a.Resume();
+    b.Resume();
+    Frames(2);
+    EXPECT_TRUE(at.empty());
+    Frames(1);  // frame 15: 0.06 s after the resume
+    EXPECT_EQ(at, (std::vector<std::pair<std::string, uint64_t>>{{"scaled", 15}, {"real", 15}}));
+}
+
+TEST_F(EngineTest, PausingASequencePausesTheNestedOneItAwaitsAndTheEndOfOneItAwaits) {
+    auto* r = GameObject::Create("A")->AddComponent<Runner>();
+    int childTicks = 0;
+    auto child = [&]() -> Routine {
+        for (int i = 0; i < 3; ++i) {
+            ++childTicks;
+            co_await NextFrame();
+        }
+    };
+    auto parent = [&]() -> Routine {
+        co_await child();
+        g_log.push_back("parent after child");
+    };
+    RoutineHandle p = r->StartCoroutine(parent());
+    EXPECT_EQ(childTicks, 1);
+    p.Pause();
+    Frames(4);
+    EXPECT_EQ(childTicks, 1);
+    p.Resume();
+    Frames(3);
+    EXPECT_EQ(childTicks, 3);
+    EXPECT_TRUE(Logged("parent after child"));
+
+    // A routine awaiting another one that ends while it is paused goes on only after its resume.
+    auto shortOne = []() -> Routine { co_await NextFrame(); };
+    RoutineHandle other = r->StartCoroutine(shortOne());
+    auto waiter = [&]() -> Routine {
+        co_await other;
+        g_log.push_back("waiter went on");
+    };
+    RoutineHandle w = r->StartCoroutine(waiter());
+    w.Pause();
+    Frames(3);
+    EXPECT_FALSE(other.IsRunning());
+    EXPECT_FALSE(Logged("waiter went on"));
+    w.Resume();
+    Frames(1);
+    EXPECT_TRUE(Logged("waiter went on"));
+}
+
 }  // namespace
 
 namespace {
