@@ -67,6 +67,8 @@ public:
 
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
+    // Given to Destroy (itself or its object): skipped from then on, though still live.
+    bool destroyPending() const { return destroyPending_; }
 
 protected:
     Component() = default;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/UIBehaviour.h"
+#include "platform/ui/UiEvent.h"
 
 namespace runemarch::platform::ui {
 
@@ -78,20 +79,43 @@ private:
 };
 
 // Frame animations: named states, each a clip of sprites at a frame rate.
+//
+// Animation events: a clip may name events at a frame (its start) or at a normalized time (0 the
+// clip's start, 1 its end). An event calls the method of that name, declared without an argument
+// in the field table of a component on the animator's object (a projectile's clip calls its
+// effect's `Explosions`), on every component that has one, then raises onEvent with the name.
+// onClipEnd is raised with the clip's name each time the clip reaches its end (every loop of a
+// looping clip, once for a clip that holds its last frame). Both run in the animator's own time
+// (its speed; scaled or unscaled time), in time order within a step, only while it runs forward.
+// - Each event fires once per pass over its time; a step that ends within a microsecond of it
+//   counts as reaching it, and the start of a clip (Play, or a loop beginning) counts too.
+// - Nothing more fires once the object is given to Destroy or deactivated, or once a handler
+//   plays another state: the rest of that step's events are dropped.
+// - A step that spans many loops of a very short clip runs at most a hundred of them in full.
 class FrameAnimator : public UIBehaviour {
     RM_COMPONENT(FrameAnimator, "FrameAnimator")
 public:
+    struct Event {
+        std::string name;
+        int frame = -1;             // at the start of this frame; when negative, normalizedTime says
+        float normalizedTime = 0;
+    };
     struct Clip {
         std::string name;
         std::vector<SpriteRef> frames;
         float frameRate = 12;
         bool loop = true;
+        std::vector<Event> events{};
         float length() const { return frameRate > 0 ? float(frames.size()) / frameRate : 0; }
+        // Seconds into the clip at which an event fires.
+        double EventTime(const Event& e) const;
     };
     std::vector<Clip> clips;
     std::string defaultState;
     float speed = 1;
     bool useUnscaledTime = false;
+    UiEvent<std::string> onEvent;    // the event's name
+    UiEvent<std::string> onClipEnd;  // the clip's name
 
     void Play(const std::string& state, float normalizedTime = 0);
     void PlayState(std::string state) { Play(state); }
@@ -108,8 +132,25 @@ public:
     static void DeclareFields(Fields<FrameAnimator>& f);
 
 private:
+    bool Halted(uint32_t serial) const;
+    // Fires the events whose times fall in (from, to], or [from, to] when `inclusive`; false
+    // when a handler halted the animator.
+    bool FireEvents(const Clip& clip, double from, double to, bool inclusive, uint32_t serial);
+    bool FireEvent(const std::string& name, uint32_t serial);
+    bool FireClipEnd(const Clip& clip, uint32_t serial);
+
     std::string state_;
-    float time_ = 0;
+    double time_ = 0;
+    bool atStart_ = false;     // the next step also fires what sits exactly at time_
+    bool endReached_ = false;  // a clip that does not loop reported its end
+    uint32_t playSerial_ = 0;  // changes with every Play
+    double clipLength_ = 0;    // of the clip being stepped
+};
+
+template <>
+struct Codec<FrameAnimator::Event> {
+    static bool Read(const Json& j, FrameAnimator::Event& v, LoadContext& ctx);
+    static Json Write(const FrameAnimator::Event& v, SaveContext& ctx);
 };
 
 template <>

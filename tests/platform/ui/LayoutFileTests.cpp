@@ -111,6 +111,9 @@ TEST_F(UiTest, BrokenLayoutsAreReportedWithFileAndField) {
          "broken.json: Root: Canvas.sortingOrder: number out of range"},
         {"unknown sprite resolver", R"({"name": "Root", "components": [{"type": "Image", "sprite": "Gem"}]})",
          "broken.json: Root: Image.sprite: no sprite lookup for 'Gem'"},
+        {"animation event with neither frame nor time",
+         R"({"name": "Root", "components": [{"type": "FrameAnimator", "clips": [{"name": "Fly", "events": [{"name": "Hit"}]}]}]})",
+         "broken.json: Root: FrameAnimator.clips[0]"},
         {"overrides on a plain node", R"({"name": "Root", "overrides": []})",
          "broken.json: Root: \"overrides\" belongs to a template instance"},
     };
