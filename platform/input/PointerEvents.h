@@ -1,6 +1,7 @@
 #pragma once
 // Pointer events and the handler interfaces components implement to receive them. An event
 // goes to every enabled component of the receiving object that implements its interface.
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
@@ -55,9 +56,32 @@ struct IInitializePotentialDragHandler {
     virtual ~IInitializePotentialDragHandler() = default;
     virtual void OnInitializePotentialDrag(PointerEventData&) = 0;
 };
+// A begin-drag handler may hand the drag to another object by setting pointerDrag (and sending
+// that object its begin itself); the rest of the drag, its moves and its end, go there.
 struct IBeginDragHandler { virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData&) = 0; };
 struct IDragHandler { virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData&) = 0; };
 struct IEndDragHandler { virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData&) = 0; };
+
+// A drag receiver that keeps receiving the drag events (potential drag, begin, drag, end) while
+// its component is disabled, as long as its object is active: a scroll view switched off still
+// reports a drag's start and end. Every other event skips disabled components.
+struct IDragsWhileDisabled {
+    virtual ~IDragsWhileDisabled() = default;
+};
+
+template <class H>
+bool Receives(engine::Component* c) {
+    if (c->isActiveAndEnabled()) return true;
+    constexpr bool dragEvent = std::is_same_v<H, IInitializePotentialDragHandler> ||
+                               std::is_same_v<H, IBeginDragHandler> || std::is_same_v<H, IDragHandler> ||
+                               std::is_same_v<H, IEndDragHandler>;
+    if constexpr (dragEvent) {
+        const GameObject* o = c->gameObject();
+        return dynamic_cast<IDragsWhileDisabled*>(c) && o && o->activeInHierarchy() && !c->destroyPending();
+    } else {
+        return false;
+    }
+}
 
 // Sends to every enabled component of `target` implementing H; true when one took it.
 template <class H, class F>
@@ -66,7 +90,7 @@ bool Execute(GameObject* target, F&& call) {
     bool any = false;
     for (engine::Component* c : target->GetComponents<engine::Component>()) {
         auto* h = dynamic_cast<H*>(c);
-        if (!h || !c->isActiveAndEnabled()) continue;
+        if (!h || !Receives<H>(c)) continue;
         call(*h);
         any = true;
     }
@@ -79,7 +103,7 @@ GameObject* GetEventHandler(GameObject* start) {
     for (GameObject* o = start; o; o = o->parent()) {
         if (!o->activeInHierarchy()) continue;
         for (engine::Component* c : o->GetComponents<engine::Component>())
-            if (dynamic_cast<H*>(c) && c->isActiveAndEnabled()) return o;
+            if (dynamic_cast<H*>(c) && Receives<H>(c)) return o;
     }
     return nullptr;
 }

@@ -114,15 +114,46 @@ bool ScrollRect::LocalCursor(const input::PointerEventData& e, Vec2& out) const 
     return ScreenToLocalPoint(*view, e.position, ViewOf(GetComponentInParent<Canvas>()), out);
 }
 
-void ScrollRect::OnInitializePotentialDrag(input::PointerEventData&) {
-    if (!IsActive()) return;
+ScrollRect* ScrollRect::ParentScrollView() const {
+    if (ScrollRect* p = parentScroll.get()) return p != this ? p : nullptr;
+    for (GameObject* o = gameObject() ? gameObject()->parent() : nullptr; o; o = o->parent())
+        if (auto* s = o->GetComponent<ScrollRect>()) return s;
+    return nullptr;
+}
+
+bool ScrollRect::HandsToParent(const input::PointerEventData& e) const {
+    if (!ParentScrollView()) return false;
+    Vec2 d = e.delta;
+    if (d == Vec2{}) d = e.position - e.pressPosition;  // a begin sent without a move of its own
+    const float dx = std::fabs(d.x), dy = std::fabs(d.y);
+    return (!horizontal && dx > dy) || (!vertical && dx < dy);
+}
+
+void ScrollRect::OnInitializePotentialDrag(input::PointerEventData& e) {
+    // The parent may take the drag over, so it stops as well.
+    if (ScrollRect* p = ParentScrollView(); p && p->gameObject())
+        input::Execute<input::IInitializePotentialDragHandler>(
+            p->gameObject(), [&](input::IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
     velocity_ = {};
 }
 
 void ScrollRect::OnBeginDrag(input::PointerEventData& e) {
-    if (!IsActive()) return;
+    if (HandsToParent(e)) {
+        GameObject* parentObject = ParentScrollView()->gameObject();
+        e.pointerDrag = parentObject;
+        input::Execute<input::IBeginDragHandler>(parentObject, [&](input::IBeginDragHandler& h) { h.OnBeginDrag(e); });
+        return;
+    }
+    dragReported_ = true;
+    if (!IsActive()) {
+        onBeginDrag.Invoke();  // switched off: reported, not moved
+        return;
+    }
     UpdateBounds();
-    if (!LocalCursor(e, pointerStartLocal_)) return;
+    if (!LocalCursor(e, pointerStartLocal_)) {
+        onBeginDrag.Invoke();
+        return;
+    }
     // the press began a little way back: the drag follows from where the finger went down
     Vec2 pressLocal;
     if (ScreenToLocalPoint(*viewRect(), e.pressPosition, ViewOf(GetComponentInParent<Canvas>()), pressLocal))
@@ -148,8 +179,9 @@ void ScrollRect::OnDrag(input::PointerEventData& e) {
 }
 
 void ScrollRect::OnEndDrag(input::PointerEventData&) {
-    if (!dragging_) return;
     dragging_ = false;
+    if (!dragReported_) return;
+    dragReported_ = false;
     onEndDrag.Invoke();
 }
 
@@ -243,6 +275,7 @@ void ScrollRect::DeclareFields(Fields<ScrollRect>& f) {
         .Add("inertia", &ScrollRect::inertia)
         .Add("decelerationRate", &ScrollRect::decelerationRate)
         .Add("onValueChanged", &ScrollRect::onValueChanged)
+        .Add("parentScroll", &ScrollRect::parentScroll)
         .Add("onBeginDrag", &ScrollRect::onBeginDrag)
         .Add("onEndDrag", &ScrollRect::onEndDrag);
 }
@@ -357,10 +390,11 @@ void HorizontalPageScroll::Update() {
     }
 }
 
-void HorizontalPageScroll::OnBeginDrag(input::PointerEventData&) {
+void HorizontalPageScroll::OnBeginDrag(input::PointerEventData& e) {
     if (!IsActive()) return;
-    lerping_ = false;
     ScrollRect* s = scroll();
+    if (s && s->HandsToParent(e)) return;  // a drag across the pages belongs to the view around them
+    lerping_ = false;
     dragStartX_ = s && s->content ? s->content->anchoredPosition().x : 0;
     dragStartPage_ = currentPage_;
     onSelectionChangeStart.Invoke();

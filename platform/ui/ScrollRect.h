@@ -2,6 +2,18 @@
 // Scroll views. ScrollRect moves its content inside a viewport by drags, with inertia and an
 // elastic or clamped edge; it raises drag start and end events and reports a normalized
 // position (0 left / bottom, 1 right / top). Game scroll views may derive from it.
+//
+// Scroll views inside scroll views (the deck pages inside the deck editor's scroll): a drag that
+// begins on the inner one is decided by the pointer's movement of that first event (dx, dy):
+// when the inner one does not scroll horizontally and |dx| > |dy|, or does not scroll vertically
+// and |dx| < |dy|, the whole drag (its begin, moves and end) is handed to the parent scroll view
+// (`parentScroll`, or when that is empty the nearest scroll view above it); otherwise, equal
+// |dx| and |dy| included, the inner one keeps it.
+//
+// Disabled, a scroll view stops moving (no drag, no inertia) but still reports the start and
+// end of a drag over it (onBeginDrag, onEndDrag) and still hands drags to its parent by the rule
+// above, so a screen can leave a mode when the player drags. A drag whose start was reported
+// reports its end even if the view was disabled in between.
 // HorizontalPageScroll snaps a horizontal ScrollRect on the same object to whole pages (the
 // children of the content), with a current page, ChangePage and page events.
 #include "platform/input/PointerEvents.h"
@@ -13,7 +25,8 @@ class ScrollRect : public UIBehaviour,
                    public input::IInitializePotentialDragHandler,
                    public input::IBeginDragHandler,
                    public input::IDragHandler,
-                   public input::IEndDragHandler {
+                   public input::IEndDragHandler,
+                   public input::IDragsWhileDisabled {
     RM_COMPONENT(ScrollRect, "ScrollRect")
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
@@ -22,8 +35,8 @@ public:
     ScrollRect(const ScrollRect& o)
         : UIBehaviour(o), content(o.content), viewport(o.viewport), horizontal(o.horizontal), vertical(o.vertical),
           movementType(o.movementType), elasticity(o.elasticity), inertia(o.inertia),
-          decelerationRate(o.decelerationRate), onValueChanged(o.onValueChanged), onBeginDrag(o.onBeginDrag),
-          onEndDrag(o.onEndDrag) {}
+          decelerationRate(o.decelerationRate), parentScroll(o.parentScroll), onValueChanged(o.onValueChanged),
+          onBeginDrag(o.onBeginDrag), onEndDrag(o.onEndDrag) {}
 
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;  // empty: this object's own rectangle
@@ -33,6 +46,7 @@ public:
     float elasticity = 0.1f;
     bool inertia = true;
     float decelerationRate = 0.135f;
+    Ref<ScrollRect> parentScroll;  // empty: the nearest scroll view above this one
     UiEvent<Vec2> onValueChanged;
     UiEvent<> onBeginDrag;
     UiEvent<> onEndDrag;
@@ -40,6 +54,10 @@ public:
     Vec2 velocity() const { return velocity_; }
     void SetVelocity(Vec2 v) { velocity_ = v; }
     bool dragging() const { return dragging_; }
+    // The scroll view drags across this one go to (see above), or nullptr.
+    ScrollRect* ParentScrollView() const;
+    // Whether a drag beginning with this event goes to the parent scroll view.
+    bool HandsToParent(const input::PointerEventData& e) const;
     void StopMovement() { velocity_ = {}; }
 
     Vec2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
@@ -81,6 +99,7 @@ protected:
     Vec2 pointerStartLocal_{};
     Vec2 contentStartPosition_{};
     bool dragging_ = false;
+    bool dragReported_ = false;  // onBeginDrag went out for the drag under way
 };
 
 class HorizontalPageScroll : public UIBehaviour,

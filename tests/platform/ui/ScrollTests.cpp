@@ -120,4 +120,97 @@ TEST_F(ScrollTest, PagesSnapAndReportTheCurrentPage) {
     EXPECT_EQ(changed, (std::vector<int>{1, 2, 0, 2}));  // none at the start
 }
 
+// The deck editor's shape: horizontal pages inside a vertical scroll of the whole screen.
+class NestedScrollTest : public UiTest {
+protected:
+    NestedScrollTest() {
+        GameObject* c = MakeCanvas("C", 0);
+        GameObject* outerView = MakeImage("Outer", c, {1000, 1000});
+        GameObject* outerContent = MakeRect("OuterContent", outerView, {1000, 3000});
+        auto* oc = ui::RectOf(outerContent);
+        oc->SetAnchors({0.5f, 1}, {0.5f, 1});
+        oc->SetPivot({0.5f, 1});
+        oc->SetAnchoredPosition({0, 0});
+        outer = outerView->AddComponent<ui::ScrollRect>();
+        outer->content = oc;
+        outer->horizontal = false;
+        outer->inertia = false;
+        // The pages sit at the middle of the screen.
+        GameObject* pagesView = MakeImage("Pages", outerContent, {600, 600});
+        auto* pv = ui::RectOf(pagesView);
+        pv->SetAnchors({0.5f, 1}, {0.5f, 1});
+        pv->SetPivot({0.5f, 1});
+        pv->SetAnchoredPosition({0, -200});
+        GameObject* pagesContent = MakeRect("PagesContent", pagesView, {1800, 600});
+        auto* pc = ui::RectOf(pagesContent);
+        pc->SetAnchors({0, 0.5f}, {0, 0.5f});
+        pc->SetPivot({0, 0.5f});
+        pc->SetAnchoredPosition({0, 0});
+        inner = pagesView->AddComponent<ui::ScrollRect>();
+        inner->content = pc;
+        inner->vertical = false;
+        inner->inertia = false;
+        for (auto [s, tag] : {std::pair{outer, "outer"}, std::pair{inner, "inner"}}) {
+            s->onBeginDrag.AddListener([this, tag = std::string(tag)] { log.push_back(tag + " begin"); });
+            s->onEndDrag.AddListener([this, tag = std::string(tag)] { log.push_back(tag + " end"); });
+        }
+        Frame();
+    }
+    ui::ScrollRect* outer = nullptr;
+    ui::ScrollRect* inner = nullptr;
+    std::vector<std::string> log;
+};
+
+TEST_F(NestedScrollTest, TheFirstMoveDecidesWhichScrollViewTakesTheDrag) {
+    struct Case {
+        const char* what;
+        Vec2 move;  // screen pixels, y down
+        bool innerOn, outerOn;
+        std::vector<std::string> events;
+        bool innerMoves, outerMoves;
+    };
+    const std::vector<Case> cases = {
+        {"along the pages", {-200, 20}, true, true, {"inner begin", "inner end"}, true, false},
+        {"across the pages", {20, -200}, true, true, {"outer begin", "outer end"}, false, true},
+        {"diagonal stays with the pages", {-150, -150}, true, true, {"inner begin", "inner end"}, true, false},
+        {"across switched-off pages", {0, -200}, false, true, {"outer begin", "outer end"}, false, true},
+        {"along switched-off pages", {-200, 0}, false, true, {"inner begin", "inner end"}, false, false},
+        {"across, both switched off", {0, -200}, false, false, {"outer begin", "outer end"}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        inner->content->SetAnchoredPosition({-600, 0});
+        outer->content->SetAnchoredPosition({0, 0});
+        inner->SetEnabled(c.innerOn);
+        outer->SetEnabled(c.outerOn);
+        Frame();
+        const Vec2 from{540, 960};
+        driver.Drag(from, from + c.move, 5);
+        EXPECT_EQ(log, c.events);
+        EXPECT_EQ(inner->content->anchoredPosition().x != -600.0f, c.innerMoves);
+        EXPECT_EQ(outer->content->anchoredPosition().y != 0.0f, c.outerMoves);
+        Frame(120);  // settles
+    }
+}
+
+TEST_F(NestedScrollTest, ADragWhoseStartWasReportedReportsItsEndAfterTheViewIsSwitchedOff) {
+    GameObject* pages = inner->gameObject();
+    auto* snap = pages->AddComponent<ui::HorizontalPageScroll>();
+    int pageStarts = 0;
+    snap->onSelectionChangeStart.AddListener([&] { ++pageStarts; });
+    Frame();
+    const Vec2 from{540, 960};
+    driver.Drag(from, from + Vec2{0, -200}, 5);  // the page scroll on the pages ignores it too
+    EXPECT_EQ(pageStarts, 0);
+    log.clear();
+    driver.Drag(from, from + Vec2{-200, 0}, 5, false);
+    EXPECT_EQ(pageStarts, 1);
+    outer->SetEnabled(false);
+    inner->SetEnabled(false);
+    finger.Release(from + Vec2{-200, 0});
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"inner begin", "inner end"}));
+}
+
 }  // namespace runemarch::test
