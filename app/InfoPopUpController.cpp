@@ -36,6 +36,7 @@ void InfoPopUpController::ResetStatics() { Newest().reset(); }
 
 void InfoPopUpController::Awake() {
     Newest() = this;
+    openedFrame_ = platform::engine::Time::frameCount();
     if (ui::CanvasGroup* g = canvasGroup.get()) g->alpha = 0.0f;
 }
 
@@ -156,7 +157,9 @@ void InfoPopUpController::Update() {
             StartCoroutine(RefitAtEndOfFrame());
         }
     }
-    if (platform::input::Input::GetMouseButtonDown(0)) Close();
+    // A click whose press and release fall in one frame opens the popup in that frame's input
+    // step; its press must not also close it.
+    if (platform::input::Input::GetMouseButtonDown(0) && platform::engine::Time::frameCount() > openedFrame_) Close();
 }
 
 platform::engine::Routine InfoPopUpController::RefitAtEndOfFrame() {

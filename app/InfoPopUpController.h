@@ -74,6 +74,8 @@ private:
     void Vanish();
     bool shown_ = false;
     bool closed_ = false;
+    // The frame it woke in: the press of that frame is the one that opened it, not a close.
+    uint64_t openedFrame_ = 0;
 };
 
 }  // namespace runemarch

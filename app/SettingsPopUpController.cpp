@@ -1,5 +1,7 @@
 #include "app/SettingsPopUpController.h"
 
+#include <cmath>
+
 #include "app/AnalyticsManager.h"
 #include "app/LocalizationManager.h"
 #include "app/MenuLinks.h"
@@ -81,6 +83,15 @@ void SettingsPopUpController::Paint(GameObject* switchObject, size_t firstSprite
         const size_t s = firstSprite + static_cast<size_t>(i);
         if (auto* image = switchObject->GetChild(i)->GetComponent<ui::Image>())
             image->sprite = s < buttonSprites.size() ? buttonSprites[s] : nullptr;
+    }
+    // Both looks use the same knob picture, so the knob also moves: right of centre when on,
+    // left when off, as far as the layout placed it.
+    if (switchObject->childCount() < 2) return;
+    if (auto* knob = ui::RectOf(switchObject->GetChild(1))) {
+        platform::engine::Vec2 pos = knob->anchoredPosition();
+        const float side = std::fabs(pos.x);
+        pos.x = firstSprite == 0 ? side : -side;
+        knob->SetAnchoredPosition(pos);
     }
 }
 

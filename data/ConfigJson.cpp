@@ -76,7 +76,14 @@ const char* FamilyOf(const ConfigAsset* a) {
     return nullptr;
 }
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quote(std::string_view s) {
+    std::string quoted;
+    quoted.reserve(s.size() + 2);
+    quoted.push_back('"');
+    quoted.append(s);
+    quoted.push_back('"');
+    return quoted;
+}
 
 template <class E>
 std::string AllowedNames() {

@@ -8,7 +8,9 @@ namespace {
 
 std::string TwoDigits(int64_t v) {
     const int64_t a = v < 0 ? -v : v;
-    return (a <= 9 ? "0" : "") + std::to_string(a);
+    std::string digits = std::to_string(a);
+    if (a <= 9) digits.insert(digits.begin(), '0');
+    return digits;
 }
 std::string Plain(int64_t v) { return std::to_string(v < 0 ? -v : v); }
 

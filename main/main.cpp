@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "platform/assets/BundleSpriteLookup.h"
 #include "platform/assets/TextureLoader.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/DeferredAudioDevice.h"
 #include "platform/audio/RecordingAudioDevice.h"
 #include "platform/audio/SdlAudioDevice.h"
 #include "platform/engine/Engine.h"
@@ -35,6 +37,7 @@
 #include "platform/render/SdlWindowBackend.h"
 #include "platform/system/Application.h"
 #include "platform/system/Log.h"
+#include "platform/system/ProcessStats.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/UiSystem.h"
 
@@ -158,15 +161,15 @@ std::string FindSpriteBundle(const char* argv0) {
 
 // The sprite bundle, opened once: the layouts' pictures and the game's sprite storage share it.
 // Null when the build made none or it cannot be read (the reader logs why): the game then runs
-// in plain colours.
-std::shared_ptr<assets::AssetBundle> OpenSpriteBundle(const char* argv0) {
+// in plain colours. The file is read on a worker (the returned future); the rest runs here.
+std::future<std::shared_ptr<assets::AssetBundle>> OpenSpriteBundle(const char* argv0) {
     std::string path = FindSpriteBundle(argv0);
     if (path.empty()) {
         system::LogWarning("No sprite bundle found: pictures show as plain colours");
-        return nullptr;
+        return std::async(std::launch::deferred, [] { return std::shared_ptr<assets::AssetBundle>(); });
     }
     runemarch::SpriteStorage::SetBundlePath(path);
-    return assets::AssetBundle::LoadFromFile(path);
+    return std::async(std::launch::async, [path] { return assets::AssetBundle::LoadFromFile(path); });
 }
 
 }  // namespace
@@ -189,6 +192,10 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+
+    // The sprite bundle is read and checked on a worker while the window opens (the window's
+    // renderer spends most of its start waiting on the display).
+    std::future<std::shared_ptr<assets::AssetBundle>> bundleReading = OpenSpriteBundle(argv[0]);
 
     // Fonts first: text measurement is needed by the first layout pass.
     render::FontLibrary fonts;
@@ -221,14 +228,20 @@ int main(int argc, char** argv) {
 
     // Services, which outlive the engine so every OnDestroy still finds them. Sound is heard only
     // in a window run; without one a silent device still knows every clip's length, so the game's
-    // timing is the same.
+    // timing is the same. In a window the sound device opens after the first frame is shown.
     std::unique_ptr<audio::AudioDevice> audioDevice;
-    if (offscreen) audioDevice = std::make_unique<audio::RecordingAudioDevice>(false);
-    else audioDevice = std::make_unique<audio::SdlAudioDevice>();
+    audio::DeferredAudioDevice* lateAudio = nullptr;
+    if (offscreen) {
+        audioDevice = std::make_unique<audio::RecordingAudioDevice>(false);
+    } else {
+        auto late = std::make_unique<audio::DeferredAudioDevice>([] { return std::make_unique<audio::SdlAudioDevice>(); });
+        lateAudio = late.get();
+        audioDevice = std::move(late);
+    }
     audio::AudioDevice::SetCurrent(audioDevice.get());
     analytics::DesktopAppEvents appEvents(dataDir);
     analytics::AppEventsService::SetCurrent(&appEvents);
-    std::shared_ptr<assets::AssetBundle> bundle = OpenSpriteBundle(argv[0]);
+    std::shared_ptr<assets::AssetBundle> bundle = bundleReading.get();
     assets::BundleSpriteLookup sprites(bundle);
     ui::AssetLinks::sprites = &sprites;
     // The configuration loader's bundle step hands the game the bundle already open.
@@ -267,7 +280,8 @@ int main(int argc, char** argv) {
         bool fixedStep = offscreen && opt.frames >= 0;  // a bounded run without a window: as fast as it goes
         // The game asks for as many frames as it can get; the display's refresh bounds them.
         const int fpsCap = window ? DisplayRefreshRate(window->window()) : kFixedStepRate;
-        auto last = Clock::now();
+        // The first frame goes at once, as one frame's time.
+        auto last = Clock::now() - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fpsCap));
         while (code == 0 && !engine.quitRequested()) {
             if (opt.frames >= 0 && frame >= opt.frames) break;
             if (g_interrupted) {
@@ -292,6 +306,15 @@ int main(int argc, char** argv) {
             if (engine.quitRequested()) break;
             engine.Tick(dt);
             ++frame;
+            if (frame == 1 && window) {
+                char line[96];
+                std::snprintf(line, sizeof line, "First frame shown %.0f ms after the start",
+                              system::MsSinceProcessStart());
+                system::LogInfo(line);
+                // The slow services start now that the player sees the game.
+                if (lateAudio) lateAudio->Open();
+                last = Clock::now();
+            }
         }
 
         if (code == 0 && !opt.screenshot.empty()) {

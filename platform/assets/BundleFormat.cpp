@@ -96,7 +96,8 @@ std::vector<uint8_t> BundleWriter::Build() const {
     uint64_t dataStart = bundle::kHeaderSize + index.size();
 
     std::vector<uint8_t> out;
-    out.insert(out.end(), bundle::kMagic, bundle::kMagic + 8);
+    out.reserve(dataStart);
+    for (size_t i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(bundle::kMagic[i]));
     PutU32(out, bundle::kVersion);
     PutU32(out, static_cast<uint32_t>(sorted.size()));
     PutU64(out, index.size());

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -23,20 +25,37 @@ int MixVolume(float volume) {
     return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
 }
 
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA's library prints its own errors to stderr (eight lines on a machine without a sound card)
+// before SDL can report the one failure we log. The library SDL loads is the one already loaded
+// here, so a handler set on it keeps it quiet; nothing happens where ALSA is not installed.
+void QuietAlsaErrors() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set) set(&IgnoreAlsaError);
+    // The library stays loaded for the process: SDL keeps using it.
+}
+
 }  // namespace
 
 SdlAudioDevice::SdlAudioDevice() : SdlAudioDevice(Options{}) {}
 
 SdlAudioDevice::SdlAudioDevice(Options options) {
     std::string error;
+    if (!options.forceDummy) QuietAlsaErrors();
     if (!options.forceDummy && TryOpen(options, error)) {
         mode_ = Mode::Device;
         system::LogInfo("Audio: playing on the '" + driver_ + "' driver");
         return;
     }
-    if (!options.forceDummy)
-        system::LogWarning("Audio: no sound device could be opened (" + error +
-                           "); sound is silent, trying SDL's dummy driver");
+    // One line says sound is off; the game then mixes on the dummy driver, which nobody hears.
+    if (!options.forceDummy) system::LogWarning("Audio: no sound device could be opened (" + error + "); sound is off");
     // The hint is read when the audio subsystem starts; put back what was there afterwards so
     // that a later device tries the real driver again.
     const char* previousHint = SDL_GetHint(SDL_HINT_AUDIODRIVER);
@@ -47,7 +66,6 @@ SdlAudioDevice::SdlAudioDevice(Options options) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, hadHint ? previous.c_str() : nullptr);
     if (opened) {
         mode_ = Mode::Dummy;
-        system::LogInfo("Audio: mixing on SDL's dummy driver; nothing is heard");
         return;
     }
     mode_ = Mode::Silent;

@@ -123,10 +123,12 @@ void GameObject::SetSiblingIndex(int index) {
     auto& sib = parent_->children_;
     auto it = std::find_if(sib.begin(), sib.end(), [this](const auto& p) { return p.get() == this; });
     if (it == sib.end()) return;
+    const auto was = it - sib.begin();
     std::unique_ptr<GameObject> self = std::move(*it);
     sib.erase(it);
     int clamped = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + clamped, std::move(self));
+    if (was != clamped && hierarchyChanged) hierarchyChanged(this, parent_);
 }
 
 void GameObject::SetAsLastSibling() {
@@ -158,6 +160,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         return;
     }
     Engine& e = Engine::Current();
+    GameObject* oldParent = parent_;
     Mat4 world = transform_.LocalToWorldMatrix();
     Vec3 worldPos = transform_.position();
     Vec3 worldEuler = transform_.eulerAngles();
@@ -189,6 +192,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         if (activeInHierarchy_) e.OnActivated(this);
         else e.OnDeactivated(this);
     }
+    if (hierarchyChanged) hierarchyChanged(this, oldParent);
 }
 
 GameObject* GameObject::FindChild(std::string_view path) const {

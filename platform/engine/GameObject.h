@@ -78,6 +78,9 @@ public:
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
+    // Told after an object moved to another parent or to another place among its siblings, with
+    // the parent it had (the canvas layout listens: both parents lay out again); null: nobody.
+    static inline void (*hierarchyChanged)(GameObject* object, GameObject* oldParent) = nullptr;
     // A child path relative to this object ("Panel/Button"), active or not.
     GameObject* FindChild(std::string_view path) const;
     GameObject* root();

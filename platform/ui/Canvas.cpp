@@ -7,7 +7,39 @@ namespace runemarch::platform::ui {
 namespace {
 int g_width = 540, g_height = 960;
 Rect g_safe{};
+
 }  // namespace
+
+// The enabled canvases, safe areas and cameras: each joins its list in OnEnable and leaves it in
+// OnDisable (or its destructor, for a teardown that skipped OnDisable), so the per-frame walks
+// below never scan the scene. Removal swaps the last entry into the gap.
+struct EnabledList {
+    template <class T>
+    static std::vector<T*>& Of() {
+        static std::vector<T*> list;
+        return list;
+    }
+    template <class T>
+    static void Join(T* c) {
+        if (c->listIndex_.index >= 0) return;
+        auto& list = Of<T>();
+        c->listIndex_.index = int(list.size());
+        list.push_back(c);
+    }
+    template <class T>
+    static void Leave(T* c) {
+        if (c->listIndex_.index < 0) return;
+        auto& list = Of<T>();
+        const size_t i = size_t(c->listIndex_.index);
+        if (i < list.size() && list[i] == c) {
+            list[i] = list.back();
+            list[i]->listIndex_.index = int(i);
+            list.pop_back();
+        }
+        c->listIndex_.index = -1;
+    }
+};
+
 
 int Screen::width() { return g_width; }
 int Screen::height() { return g_height; }
@@ -56,6 +88,10 @@ float Canvas::scaleFactor() const {
     return scaler->ComputeScaleFactor(Screen::width(), Screen::height());
 }
 
+Canvas::~Canvas() { EnabledList::Leave(this); }
+void Canvas::OnEnable() { EnabledList::Join(this); }
+void Canvas::OnDisable() { EnabledList::Leave(this); }
+
 void Canvas::DeclareFields(Fields<Canvas>& f) {
     f.Add("sortingOrder", &Canvas::sortingOrder)
         .Add("overrideSorting", &Canvas::overrideSorting)
@@ -89,6 +125,10 @@ void CanvasGroup::DeclareFields(Fields<CanvasGroup>& f) {
         .Add("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 
+SafeArea::~SafeArea() { EnabledList::Leave(this); }
+void SafeArea::OnEnable() { EnabledList::Join(this); }
+void SafeArea::OnDisable() { EnabledList::Leave(this); }
+
 void SafeArea::Apply() {
     RectTransform* rt = rectTransform();
     if (!rt) return;
@@ -116,16 +156,23 @@ Vec3 CameraView::ScreenToWorldPoint(Vec3 s) const {
             position.z + s.z};
 }
 
+Camera::~Camera() { EnabledList::Leave(this); }
+void Camera::OnEnable() { EnabledList::Join(this); }
+void Camera::OnDisable() { EnabledList::Leave(this); }
+
+const std::vector<Camera*>& Camera::allCameras() { return EnabledList::Of<Camera>(); }
+
 Camera* Camera::main() {
-    auto* e = engine::Engine::CurrentOrNull();
-    if (!e) return nullptr;
+    // A scene has a camera or two, so picking the earliest loaded among them costs nothing.
+    Camera* main = nullptr;
     Camera* first = nullptr;
-    for (Camera* c : e->FindObjectsOfType<Camera>()) {
-        if (!c->enabled()) continue;
-        if (c->isMain) return c;
-        if (!first) first = c;
+    auto earlier = [](Camera* a, Camera* b) { return !b || a->gameObject()->creationSeq() < b->gameObject()->creationSeq(); };
+    for (Camera* c : EnabledList::Of<Camera>()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (c->isMain && earlier(c, main)) main = c;
+        if (earlier(c, first)) first = c;
     }
-    return first;
+    return main ? main : first;
 }
 
 CameraView Camera::view() const {
@@ -153,11 +200,12 @@ CameraView MainView() {
 }
 
 void UpdateScreenCanvases() {
-    auto* e = engine::Engine::CurrentOrNull();
-    if (!e) return;
+    if (!engine::Engine::CurrentOrNull()) return;
     CameraView view = MainView();
-    for (Canvas* c : e->FindObjectsOfType<Canvas>()) {
-        if (!c->enabled() || !c->isRootCanvas() || c->renderMode != Canvas::RenderMode::ScreenSpace) continue;
+    const auto& canvases = EnabledList::Of<Canvas>();
+    for (size_t i = 0; i < canvases.size(); ++i) {
+        Canvas* c = canvases[i];
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas() || c->renderMode != Canvas::RenderMode::ScreenSpace) continue;
         RectTransform* rt = EnsureRect(c->gameObject());
         float sf = c->scaleFactor();
         Vec2 size{float(Screen::width()) / sf, float(Screen::height()) / sf};
@@ -177,8 +225,9 @@ void UpdateScreenCanvases() {
         if (rt->sizeDelta() != size) rt->SetSizeDelta(size);
         t.SetPosition(pos);
     }
-    for (SafeArea* s : e->FindObjectsOfType<SafeArea>())
-        if (s->enabled()) s->Apply();
+    const auto& areas = EnabledList::Of<SafeArea>();
+    for (size_t i = 0; i < areas.size(); ++i)
+        if (areas[i]->isActiveAndEnabled()) areas[i]->Apply();
 }
 
 }  // namespace runemarch::platform::ui

@@ -10,10 +10,23 @@
 namespace runemarch::platform::ui {
 
 class Camera;
+struct EnabledList;
+
+// A component's place in a list of enabled components; a copy (Instantiate) is in no list yet.
+struct ListSlot {
+    int index = -1;
+    ListSlot() = default;
+    ListSlot(const ListSlot&) {}
+    ListSlot& operator=(const ListSlot&) { return *this; }
+};
 
 class Canvas : public UIBehaviour {
     RM_COMPONENT(Canvas, "Canvas")
 public:
+    Canvas() = default;
+    Canvas(const Canvas&) = default;
+    ~Canvas() override;
+
     enum class RenderMode { ScreenSpace, WorldSpace };
 
     int sortingOrder = 0;
@@ -31,7 +44,13 @@ public:
     // Screen pixels per canvas unit (from the root's CanvasScaler; 1 without one).
     float scaleFactor() const;
 
+    void OnEnable() override;
+    void OnDisable() override;
     static void DeclareFields(Fields<Canvas>& f);
+
+private:
+    friend struct EnabledList;
+    ListSlot listIndex_;  // place among the enabled canvases
 };
 
 class CanvasScaler : public UIBehaviour {
@@ -61,8 +80,17 @@ public:
 class SafeArea : public UIBehaviour {
     RM_COMPONENT(SafeArea, "SafeArea")
 public:
+    SafeArea() = default;
+    SafeArea(const SafeArea&) = default;
+    ~SafeArea() override;
     void Apply();
+    void OnEnable() override;
+    void OnDisable() override;
     static void DeclareFields(Fields<SafeArea>&) {}
+
+private:
+    friend struct EnabledList;
+    ListSlot listIndex_;
 };
 
 // What a camera sees: an orthographic view, axis-aligned, over the whole screen.
@@ -77,14 +105,22 @@ struct CameraView {
 class Camera : public UIBehaviour {
     RM_COMPONENT(Camera, "Camera")
 public:
+    Camera() = default;
+    Camera(const Camera&) = default;
+    ~Camera() override;
+
     bool orthographic = true;
     float orthographicSize = 9.6f;
     bool isMain = true;
     int depth = 0;
     Color backgroundColor{0, 0, 0, 1};
 
-    // The first active, enabled camera marked main (else the first camera), or nullptr.
+    // The first active, enabled camera marked main (else the first camera), or nullptr; first
+    // in load order. Cameras join a short list as they are enabled and leave it as they are
+    // disabled, deactivated or destroyed, so this never scans the scene.
     static Camera* main();
+    // The active, enabled cameras (in no particular order).
+    static const std::vector<Camera*>& allCameras();
     CameraView view() const;
     Vec3 WorldToScreenPoint(Vec3 world) const { return view().WorldToScreenPoint(world); }
     Vec3 ScreenToWorldPoint(Vec3 screen) const { return view().ScreenToWorldPoint(screen); }
@@ -92,7 +128,13 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
 
+    void OnEnable() override;
+    void OnDisable() override;
     static void DeclareFields(Fields<Camera>& f);
+
+private:
+    friend struct EnabledList;
+    ListSlot listIndex_;
 };
 
 // The main camera's view, or the default view when the scene has no camera.

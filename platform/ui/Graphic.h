@@ -4,6 +4,7 @@
 // over their rectangle without drawing derive from Graphic and return true from drawsNothing().
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutElementApi.h"
+#include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/Material.h"
 
 namespace runemarch::platform::ui {
@@ -38,7 +39,7 @@ private:
     bool ownMaterial_ = false;
 };
 
-class Image : public Graphic, public ILayoutElement {
+class Image : public Graphic, public ILayoutElement, public LayoutWatched {
     RM_COMPONENT(Image, "Image")
 public:
     enum class Type { Simple, Sliced, Tiled, Filled };
@@ -61,6 +62,12 @@ public:
 
     float preferredWidth() const override { return spriteSize().x; }
     float preferredHeight() const override { return spriteSize().y; }
+
+    // Its preferred size is its sprite's, so a new sprite lays its parent's group out again.
+    void OnEnable() override { StartWatching(); }
+    void OnDisable() override { StopWatching(); }
+    uint64_t LayoutInputsDigest() const override { return LayoutDigest{}.Add(sprite.get()).value; }
+    engine::GameObject* LayoutObject() const override { return gameObject(); }
 
     static void DeclareFields(Fields<Image>& f);
 };

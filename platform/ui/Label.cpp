@@ -47,7 +47,10 @@ std::string_view Unquote(std::string_view v) {
 }  // namespace
 
 FontMetrics& FontMetrics::Current() { return g_metrics ? *g_metrics : g_fallback; }
-void FontMetrics::Install(FontMetrics* metrics) { g_metrics = metrics; }
+void FontMetrics::Install(FontMetrics* metrics) {
+    g_metrics = metrics;
+    LayoutRebuilder::MarkAllForRebuild();  // every text measures differently now
+}
 
 std::vector<TextRun> ParseRichText(std::string_view text, Color base, bool richText) {
     std::vector<TextRun> runs;
@@ -281,6 +284,14 @@ void Label::CalculateLayoutInputVertical() {
         autoSize_ = best;
     }
     rendered_ = GetPreferredValues(r.width);
+}
+
+uint64_t Label::LayoutInputsDigest() const {
+    LayoutDigest d;
+    d.AddBytes(text.data(), text.size()).Add(text.size()).AddBytes(font.data(), font.size()).Add(font.size());
+    d.Add(fontSize).Add(enableWordWrapping).Add(richText).Add(lineSpacing).Add(enableAutoSizing);
+    d.Add(fontSizeMin).Add(fontSizeMax);
+    return d.value;
 }
 
 void Label::DeclareFields(Fields<Label>& f) {

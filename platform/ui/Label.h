@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutRebuilder.h"
 
 namespace runemarch::platform::ui {
 
@@ -41,7 +42,7 @@ public:
     static void Install(FontMetrics* metrics);  // nullptr restores the fallback
 };
 
-class Label : public Graphic, public ILayoutElement {
+class Label : public Graphic, public ILayoutElement, public LayoutWatched {
     RM_COMPONENT(Label, "Label")
 public:
     enum class Alignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
@@ -83,6 +84,11 @@ public:
     float preferredWidth() const override;
     float preferredHeight() const override;
     void CalculateLayoutInputVertical() override;
+
+    void OnEnable() override { StartWatching(); }
+    void OnDisable() override { StopWatching(); }
+    uint64_t LayoutInputsDigest() const override;
+    engine::GameObject* LayoutObject() const override { return gameObject(); }
 
     static void DeclareFields(Fields<Label>& f);
 

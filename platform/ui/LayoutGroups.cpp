@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <unordered_set>
 
 namespace runemarch::platform::ui {
 
@@ -76,6 +77,13 @@ float LayoutUtility::GetFlexibleSize(const RectTransform* r, int axis) {
                      : LayoutProperty(r, [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0);
 }
 
+uint64_t LayoutElement::LayoutInputsDigest() const {
+    LayoutDigest d;
+    d.Add(ignoreLayout_).Add(minWidth_).Add(minHeight_).Add(preferredWidth_).Add(preferredHeight_);
+    d.Add(flexibleWidth_).Add(flexibleHeight_).Add(layoutPriority_);
+    return d.value;
+}
+
 void LayoutElement::DeclareFields(Fields<LayoutElement>& f) {
     f.Add("ignoreLayout", &LayoutElement::ignoreLayout_)
         .Add("minWidth", &LayoutElement::minWidth_)
@@ -88,6 +96,21 @@ void LayoutElement::DeclareFields(Fields<LayoutElement>& f) {
 }
 
 // ------------------------------------------------------------------ groups
+
+uint64_t LayoutGroup::LayoutInputsDigest() const {
+    LayoutDigest d;
+    d.Add(padding).Add(childAlignment);
+    DigestGroupFields(d);
+    return d.value;
+}
+
+void HorizontalOrVerticalLayoutGroup::DigestGroupFields(LayoutDigest& d) const {
+    d.Add(spacing).Add(childForceExpandWidth).Add(childForceExpandHeight).Add(childControlWidth).Add(childControlHeight);
+}
+
+void GridLayoutGroup::DigestGroupFields(LayoutDigest& d) const {
+    d.Add(cellSize).Add(spacing).Add(startCorner).Add(startAxis).Add(constraint).Add(constraintCount);
+}
 
 std::vector<RectTransform*> LayoutGroup::rectChildren() const {
     std::vector<RectTransform*> out;
@@ -396,16 +419,148 @@ void Rebuild(GameObject* root) {
 
 }  // namespace
 
+namespace {
+
+struct RebuildState {
+    std::vector<engine::Ref<GameObject>> dirty;
+    std::vector<LayoutWatched*> watched;
+    const engine::Engine* engine = nullptr;  // the engine the marks belong to
+    bool all = true;
+    bool inPass = false;
+    size_t rebuilt = 0;
+};
+RebuildState& State() {
+    static RebuildState s;
+    return s;
+}
+
+void OnHierarchyChanged(GameObject* object, GameObject* oldParent) {
+    LayoutRebuilder::MarkLayoutForRebuild(oldParent);
+    LayoutRebuilder::MarkLayoutForRebuild(object);
+}
+
+bool HoldsLayoutGroup(const GameObject* o) {
+    for (const auto& c : o->components())
+        if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->isActiveAndEnabled()) return true;
+    return false;
+}
+
+// The subtree a change at `o` lays out: up through the parents whose groups size their children.
+GameObject* LayoutRootOf(GameObject* o) {
+    GameObject* root = o;
+    while (GameObject* p = root->parent()) {
+        if (!HoldsLayoutGroup(p)) break;
+        root = p;
+    }
+    return root;
+}
+
+}  // namespace
+
+// Leaves the list without marking anything: the component is going (its object's RectTransform
+// marks the parent when the object goes; a component alone is disabled before it is destroyed).
+LayoutWatched::~LayoutWatched() { Unlist(); }
+
+void LayoutWatched::Unlist() {
+    if (watchIndex_ < 0) return;
+    auto& list = State().watched;
+    const size_t i = size_t(watchIndex_);
+    if (i < list.size() && list[i] == this) {
+        list[i] = list.back();
+        list[i]->watchIndex_ = int(i);
+        list.pop_back();
+    }
+    watchIndex_ = -1;
+}
+
+void LayoutWatched::StartWatching() {
+    auto& s = State();
+    if (watchIndex_ < 0) {
+        watchIndex_ = int(s.watched.size());
+        s.watched.push_back(this);
+    }
+    lastDigest_ = LayoutInputsDigest();
+    LayoutRebuilder::MarkLayoutForRebuild(LayoutObject());
+}
+
+void LayoutWatched::StopWatching() {
+    if (watchIndex_ < 0) return;
+    Unlist();
+    LayoutRebuilder::MarkLayoutForRebuild(LayoutObject());
+}
+
+void LayoutRebuilder::MarkLayoutForRebuild(GameObject* object) {
+    auto& s = State();
+    if (!object || s.inPass || s.all) return;
+    if (!s.dirty.empty() && s.dirty.back().get() == object) return;
+    s.dirty.emplace_back(object);
+}
+
+void LayoutRebuilder::MarkAllForRebuild() {
+    auto& s = State();
+    s.all = true;
+    s.dirty.clear();
+}
+
+size_t LayoutRebuilder::rebuiltLastPass() { return State().rebuilt; }
+bool LayoutRebuilder::inPass() { return State().inPass; }
+void LayoutRebuilder::BeginPass() { State().inPass = true; }
+void LayoutRebuilder::EndPass(size_t rebuilt) {
+    auto& s = State();
+    s.inPass = false;
+    s.rebuilt = rebuilt;
+}
+
 void LayoutPass::RunAll() {
     auto* e = engine::Engine::CurrentOrNull();
     if (!e) return;
+    auto& s = State();
+    GameObject::hierarchyChanged = &OnHierarchyChanged;
+    if (s.engine != e) {
+        // Marks made before this engine's first pass (or for another engine) say nothing.
+        s.engine = e;
+        LayoutRebuilder::MarkAllForRebuild();
+    }
     UpdateScreenCanvases();
-    for (GameObject* r : e->RootObjects()) Rebuild(r);
+    for (size_t i = 0; i < s.watched.size(); ++i) {
+        LayoutWatched* w = s.watched[i];
+        uint64_t digest = w->LayoutInputsDigest();
+        if (digest == w->lastDigest_) continue;
+        w->lastDigest_ = digest;
+        LayoutRebuilder::MarkLayoutForRebuild(w->LayoutObject());
+    }
+
+    LayoutRebuilder::BeginPass();
+    size_t rebuilt = 0;
+    if (s.all) {
+        s.all = false;
+        for (GameObject* r : e->RootObjects()) Rebuild(r);
+        rebuilt = e->RootObjects().size();
+    } else if (!s.dirty.empty()) {
+        std::vector<GameObject*> roots;
+        std::unordered_set<GameObject*> marked;
+        for (const auto& ref : s.dirty)
+            if (GameObject* o = ref.get())
+                if (GameObject* root = LayoutRootOf(o); marked.insert(root).second) roots.push_back(root);
+        for (GameObject* root : roots) {
+            bool inside = false;  // an ancestor is laid out anyway
+            for (GameObject* p = root->parent(); p && !inside; p = p->parent()) inside = marked.count(p) > 0;
+            if (inside) continue;
+            Rebuild(root);
+            ++rebuilt;
+        }
+    }
+    s.dirty.clear();
+    LayoutRebuilder::EndPass(rebuilt);
 }
 
 void LayoutPass::ForceRebuildLayoutImmediate(RectTransform* root) {
     UpdateScreenCanvases();
-    if (root && root->gameObject()) Rebuild(root->gameObject());
+    if (!root || !root->gameObject()) return;
+    const bool nested = LayoutRebuilder::inPass();
+    if (!nested) LayoutRebuilder::BeginPass();
+    Rebuild(root->gameObject());
+    if (!nested) State().inPass = false;
 }
 
 }  // namespace runemarch::platform::ui

@@ -21,9 +21,14 @@ struct Codec<RectOffset> {
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 // What an object asks of its parent's layout: values below 0 are not set.
-class LayoutElement : public UIBehaviour, public ILayoutElement, public ILayoutIgnorer {
+class LayoutElement : public UIBehaviour, public ILayoutElement, public ILayoutIgnorer, public LayoutWatched {
     RM_COMPONENT(LayoutElement, "LayoutElement")
 public:
+    void OnEnable() override { StartWatching(); }
+    void OnDisable() override { StopWatching(); }
+    uint64_t LayoutInputsDigest() const override;
+    engine::GameObject* LayoutObject() const override { return gameObject(); }
+
     bool ignoreLayout_ = false;
     float minWidth_ = -1, minHeight_ = -1, preferredWidth_ = -1, preferredHeight_ = -1;
     float flexibleWidth_ = -1, flexibleHeight_ = -1;
@@ -42,8 +47,13 @@ public:
     static void DeclareFields(Fields<LayoutElement>& f);
 };
 
-class LayoutGroup : public UIBehaviour, public ILayoutElement, public ILayoutController {
+class LayoutGroup : public UIBehaviour, public ILayoutElement, public ILayoutController, public LayoutWatched {
 public:
+    void OnEnable() override { StartWatching(); }
+    void OnDisable() override { StopWatching(); }
+    uint64_t LayoutInputsDigest() const override;
+    engine::GameObject* LayoutObject() const override { return gameObject(); }
+
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
@@ -67,7 +77,10 @@ public:
 
 protected:
     LayoutGroup() = default;
-    LayoutGroup(const LayoutGroup& o) : UIBehaviour(o), ILayoutElement(), ILayoutController(), padding(o.padding), childAlignment(o.childAlignment) {}
+    LayoutGroup(const LayoutGroup& o)
+        : UIBehaviour(o), ILayoutElement(), ILayoutController(), LayoutWatched(), padding(o.padding), childAlignment(o.childAlignment) {}
+    // The fields of the kind of group, for the digest.
+    virtual void DigestGroupFields(LayoutDigest& d) const = 0;
     std::vector<RectTransform*> rectChildren() const;
     float GetStartOffset(int axis, float requiredSpaceWithoutPadding) const;
     float alignmentOnAxis(int axis) const;
@@ -93,6 +106,7 @@ public:
     }
 
 protected:
+    void DigestGroupFields(LayoutDigest& d) const override;
     HorizontalOrVerticalLayoutGroup() = default;
     HorizontalOrVerticalLayoutGroup(const HorizontalOrVerticalLayoutGroup&) = default;
     void CalcAlongAxis(int axis, bool isVertical);
@@ -146,12 +160,18 @@ public:
     static void DeclareFields(Fields<GridLayoutGroup>& f);
 
 private:
+    void DigestGroupFields(LayoutDigest& d) const override;
     void SetCellsAlongAxis(int axis);
 };
 
-class ContentSizeFitter : public UIBehaviour, public ILayoutController {
+class ContentSizeFitter : public UIBehaviour, public ILayoutController, public LayoutWatched {
     RM_COMPONENT(ContentSizeFitter, "ContentSizeFitter")
 public:
+    void OnEnable() override { StartWatching(); }
+    void OnDisable() override { StopWatching(); }
+    uint64_t LayoutInputsDigest() const override { return LayoutDigest{}.Add(horizontalFit).Add(verticalFit).value; }
+    engine::GameObject* LayoutObject() const override { return gameObject(); }
+
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
@@ -178,7 +198,8 @@ struct LayoutUtility {
     static float GetPreferredHeight(const RectTransform* r) { return GetPreferredSize(r, 1); }
 };
 
-// The layout pass over every object (or one subtree, as a forced rebuild).
+// The layout pass: every frame, the subtrees whose layout changed (LayoutRebuilder.h says what
+// marks them); a forced rebuild lays one subtree out at once.
 struct LayoutPass {
     static void RunAll();
     static void ForceRebuildLayoutImmediate(RectTransform* root);

@@ -1,5 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/ui/LayoutRebuilder.h"
+
 namespace runemarch::platform::ui {
 
 RectTransform* RectOf(const engine::GameObject* object) {
@@ -61,6 +63,18 @@ void RectTransform::Refresh() const {
 
 void RectTransform::AfterSizeChange() { Refresh(); }
 
+void RectTransform::MarkIfReshaped(Vec2 amin, Vec2 amax, Vec2 pv, Vec2 sd) {
+    if (amin != anchorMin_ || amax != anchorMax_ || pv != pivot_ || sd != sizeDelta_)
+        LayoutRebuilder::MarkLayoutForRebuild(gameObject());
+}
+
+void RectTransform::OnEnable() { LayoutRebuilder::MarkLayoutForRebuild(gameObject()); }
+
+void RectTransform::OnDisable() {
+    engine::GameObject* o = gameObject();
+    LayoutRebuilder::MarkLayoutForRebuild(o && o->parent() ? o->parent() : o);
+}
+
 Rect RectTransform::rect() const {
     Rect pr = parentRect();
     Vec2 span{(anchorMax_.x - anchorMin_.x) * pr.width, (anchorMax_.y - anchorMin_.y) * pr.height};
@@ -69,34 +83,44 @@ Rect RectTransform::rect() const {
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
+    const Vec2 was[4] = {anchorMin_, anchorMax_, pivot_, sizeDelta_};
     Vec2 ap = anchoredPosition();
     anchorMin_ = v;
     SetAnchoredPosition(ap);
     AfterSizeChange();
+    MarkIfReshaped(was[0], was[1], was[2], was[3]);
 }
 void RectTransform::SetAnchorMax(Vec2 v) {
+    const Vec2 was[4] = {anchorMin_, anchorMax_, pivot_, sizeDelta_};
     Vec2 ap = anchoredPosition();
     anchorMax_ = v;
     SetAnchoredPosition(ap);
     AfterSizeChange();
+    MarkIfReshaped(was[0], was[1], was[2], was[3]);
 }
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    const Vec2 was[4] = {anchorMin_, anchorMax_, pivot_, sizeDelta_};
     Vec2 ap = anchoredPosition();
     anchorMin_ = min;
     anchorMax_ = max;
     SetAnchoredPosition(ap);
     AfterSizeChange();
+    MarkIfReshaped(was[0], was[1], was[2], was[3]);
 }
 void RectTransform::SetPivot(Vec2 v) {
+    const Vec2 was[4] = {anchorMin_, anchorMax_, pivot_, sizeDelta_};
     Vec2 ap = anchoredPosition();
     pivot_ = v;
     SetAnchoredPosition(ap);
     AfterSizeChange();
+    MarkIfReshaped(was[0], was[1], was[2], was[3]);
 }
 void RectTransform::SetSizeDelta(Vec2 v) {
+    const Vec2 was[4] = {anchorMin_, anchorMax_, pivot_, sizeDelta_};
     Reanchor();
     sizeDelta_ = v;
     AfterSizeChange();
+    MarkIfReshaped(was[0], was[1], was[2], was[3]);
 }
 
 Vec2 RectTransform::anchoredPosition() const {
@@ -132,26 +156,32 @@ Vec2 RectTransform::offsetMax() const {
     return {ap.x + sizeDelta_.x * (1 - pivot_.x), ap.y + sizeDelta_.y * (1 - pivot_.y)};
 }
 void RectTransform::SetOffsetMin(Vec2 v) {
+    const Vec2 was[4] = {anchorMin_, anchorMax_, pivot_, sizeDelta_};
     Vec2 offset = v - offsetMin();
     Vec2 ap = anchoredPosition();
     sizeDelta_ = sizeDelta_ - offset;
     SetAnchoredPosition({ap.x + offset.x * (1 - pivot_.x), ap.y + offset.y * (1 - pivot_.y)});
     AfterSizeChange();
+    MarkIfReshaped(was[0], was[1], was[2], was[3]);
 }
 void RectTransform::SetOffsetMax(Vec2 v) {
+    const Vec2 was[4] = {anchorMin_, anchorMax_, pivot_, sizeDelta_};
     Vec2 offset = v - offsetMax();
     Vec2 ap = anchoredPosition();
     sizeDelta_ = sizeDelta_ + offset;
     SetAnchoredPosition({ap.x + offset.x * pivot_.x, ap.y + offset.y * pivot_.y});
     AfterSizeChange();
+    MarkIfReshaped(was[0], was[1], was[2], was[3]);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    const Vec2 was[4] = {anchorMin_, anchorMax_, pivot_, sizeDelta_};
     Rect pr = parentRect();
     Reanchor();
     if (axis == Axis::Horizontal) sizeDelta_.x = size - (anchorMax_.x - anchorMin_.x) * pr.width;
     else sizeDelta_.y = size - (anchorMax_.y - anchorMin_.y) * pr.height;
     AfterSizeChange();
+    MarkIfReshaped(was[0], was[1], was[2], was[3]);
 }
 
 void RectTransform::SetSize(Vec2 size) {

@@ -13,6 +13,11 @@ class RectTransform : public engine::Component {
 public:
     RectTransform() = default;
 
+    // Entering or leaving the tree (made, activated, deactivated, destroyed) lays out what
+    // depends on it again at the next layout pass.
+    void OnEnable() override;
+    void OnDisable() override;
+
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
     Vec2 anchorMin() const { return anchorMin_; }
@@ -67,6 +72,8 @@ private:
     Vec2 ComputeAnchorRef() const;
     void Reanchor() const;
     void AfterSizeChange();
+    // Marks the layout when anchors, pivot or size differ from what they were.
+    void MarkIfReshaped(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 sizeDelta);
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};

@@ -1,6 +1,7 @@
 // The info popup from its real template: size, placement, countdown and closing.
 #include <gtest/gtest.h>
 
+#include "platform/ui/Button.h"
 #include "tests/support/ShellFixture.h"
 
 namespace runemarch::test {
@@ -126,6 +127,25 @@ TEST_F(InfoPopUpTest, AnyPressClosesItAtOnceAndAPauseWithoutSound) {
     game.Step();
     EXPECT_FALSE(h2);
     EXPECT_EQ(Played("Pop_down"), 3);
+}
+
+// A click quicker than a frame (press and release in one) opens the popup from the control's
+// click and leaves it open; the next press closes it.
+TEST_F(InfoPopUpTest, AnInstantClickOpensItAndLeavesItOpen) {
+    ui::RectTransform* control = Control({0, -400});
+    control->gameObject()->AddComponent<ui::Image>();
+    control->gameObject()->AddComponent<ui::Button>()->onClick.AddListener([this] { Open(); });
+    game.Step();
+    finger.Press({540, 960 - 400});
+    finger.Release({540, 960 - 400});
+    game.Step();
+    ASSERT_NE(Info::Instance(), nullptr) << "the click opened it";
+    platform::engine::Ref<GameObject> handle(Info::Instance()->gameObject());
+    game.Step(3);
+    EXPECT_TRUE(handle) << "and the same press did not close it";
+    driver.TapAt({100, 100});
+    game.Step();
+    EXPECT_FALSE(handle);
 }
 
 }  // namespace

@@ -129,19 +129,24 @@ TEST_F(MenuPopUpsTest, SettingsSwitchesActOnTheServicesAndPersist) {
     const std::string on = LocalizationManager::Localize("PopUps.Settings.On");
     const std::string off = LocalizationManager::Localize("PopUps.Settings.Off");
     EXPECT_EQ(s->label->GetText(), LocalizationManager::Localize("PopUps.Settings.Name"));
+    // The knob's picture, the track's picture and the side the knob sits on.
     auto knob = [](const platform::engine::Ref<GameObject>& sw) {
+        const float x = ui::RectOf(sw->GetChild(1))->anchoredPosition().x;
         return sw->GetChild(1)->GetComponent<ui::Image>()->sprite->name() + "|" +
-               sw->GetChild(0)->GetComponent<ui::Image>()->sprite->name();
+               sw->GetChild(0)->GetComponent<ui::Image>()->sprite->name() + (x > 0 ? "|right" : x < 0 ? "|left" : "|centre");
     };
     EXPECT_EQ(s->textSoundState->GetText(), on);
-    EXPECT_EQ(knob(s->buttonSound), "UI/Knob|UI/Button_Green");
+    EXPECT_EQ(knob(s->buttonSound), "UI/Knob|UI/Button_Green|right");
     game.AdvanceSeconds(0.6);
 
     ASSERT_TRUE(driver.Tap("SettingsPopUp(Clone)/Window/Sound/Switch"));
     EXPECT_FALSE(SoundManager::GetSoundOn());
     EXPECT_EQ(platform::prefs::Preferences::GetInt("SoundOn", 1), 0);
     EXPECT_EQ(s->textSoundState->GetText(), off);
-    EXPECT_EQ(knob(s->buttonSound), "UI/Knob|UI/Switch_Track");
+    EXPECT_EQ(knob(s->buttonSound), "UI/Knob|UI/Switch_Track|left");
+    ASSERT_TRUE(driver.Tap("SettingsPopUp(Clone)/Window/Sound/Switch"));
+    EXPECT_EQ(knob(s->buttonSound), "UI/Knob|UI/Button_Green|right");
+    ASSERT_TRUE(driver.Tap("SettingsPopUp(Clone)/Window/Sound/Switch"));
 
     ASSERT_TRUE(driver.Tap("SettingsPopUp(Clone)/Window/Music/Switch"));
     EXPECT_FALSE(SoundManager::GetMusicOn());
@@ -152,7 +157,7 @@ TEST_F(MenuPopUpsTest, SettingsSwitchesActOnTheServicesAndPersist) {
     ASSERT_TRUE(driver.Tap("SettingsPopUp(Clone)/Window/Notifications/Switch"));
     EXPECT_EQ(platform::prefs::Preferences::GetInt("notificationOn", 1), 0);
     EXPECT_EQ(s->textNotificationsState->GetText(), off);
-    EXPECT_EQ((Taps()), (std::vector<std::string>{"Sounds_tap", "Music_tap", "Music_tap", "Notif_tap"}));
+    EXPECT_EQ((Taps()), (std::vector<std::string>{"Sounds_tap", "Sounds_tap", "Sounds_tap", "Music_tap", "Music_tap", "Notif_tap"}));
 
     ASSERT_TRUE(driver.Tap("SettingsPopUp(Clone)/Window/PrivacyBTN"));
     ASSERT_TRUE(driver.Tap("SettingsPopUp(Clone)/Window/TermsBTN"));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/DeferredAudioDevice.h"
 #include "platform/audio/RecordingAudioDevice.h"
 #include "platform/audio/SdlAudioDevice.h"
 #include "platform/engine/Engine.h"
@@ -72,6 +73,46 @@ TEST_F(AudioFolder, ClipsLoadByFileNameWithTheirLengths) {
     EXPECT_NEAR(clips[2]->length, 1.0f, 1e-3f);
     EXPECT_TRUE(log.Contains("Broken.wav"));
     EXPECT_TRUE(device.LoadClips(dir_ / "missing").empty());
+}
+
+// The window run opens its sound device after the first frame: clips asked for before then know
+// their lengths at once, voices started before then stay silent, and from the opening on every
+// clip plays on the real device.
+TEST_F(AudioFolder, ADeviceOpenedLateKnowsItsClipsAtOnceAndPlaysThemOnceOpen) {
+    RecordingAudioDevice* real = nullptr;
+    DeferredAudioDevice late([&] {
+        auto d = std::make_unique<RecordingAudioDevice>();
+        real = d.get();
+        return d;
+    });
+    auto clips = late.LoadClips(dir_);
+    ASSERT_EQ(clips.size(), 3u);
+    EXPECT_NEAR(clips[2]->length, 1.0f, 1e-3f);
+    const VoiceId early = late.Play(clips[2], 1.0f, 1.0f, true);
+    ASSERT_NE(early, 0u);
+    EXPECT_TRUE(late.IsPlaying(early));
+    EXPECT_EQ(real, nullptr) << "nothing opened yet";
+
+    late.Open();
+    ASSERT_NE(real, nullptr);
+    EXPECT_FALSE(late.IsPlaying(early)) << "the silent voice ends with the opening";
+    late.Stop(early);  // and takes no more calls
+    const VoiceId v = late.Play(clips[1], 0.5f, 1.0f, false);
+    ASSERT_NE(v, 0u);
+    EXPECT_TRUE(late.IsPlaying(v));
+    late.Pause(v);
+    EXPECT_TRUE(late.IsPaused(v));
+    auto later = late.LoadClip(dir_ / "RM_Menu.wav");
+    ASSERT_NE(later, nullptr);
+    late.Play(later, 1.0f, 1.0f, true);
+    EXPECT_EQ(real->PlayedClips(), (std::vector<std::string>{"Pop_down", "RM_Menu"}));
+    using K = RecordingAudioDevice::CallKind;
+    std::vector<K> kinds;
+    for (const auto& c : real->Calls()) kinds.push_back(c.kind);
+    EXPECT_EQ(kinds, (std::vector<K>{K::Play, K::Pause, K::Play}));
+    // A clip of another device plays nothing here.
+    RecordingAudioDevice other;
+    EXPECT_EQ(late.Play(other.AddClip("Coin"), 1, 1, false), 0u);
 }
 
 TEST(RecordingAudioDevice, KeepsVoiceStatesAndTheCallsInOrder) {
