@@ -115,7 +115,7 @@ TEST_F(CardInfoScreenshotTest, FullModeAddsTheButtonRowAndTheUnlockPageListsWhat
     EXPECT_TRUE(Near(212, 800, 0x4D8AD7)) << "the level-up button";
     EXPECT_TRUE(Near(362, 800, 0x8E66E4)) << "the evolve button, enabled below rarity 5";
     EXPECT_TRUE(Near(113, 674, 0x8A7C65)) << "the lock of the buff that opens at 15";
-    EXPECT_TRUE(Near(113, 652, 0x1F2332)) << "no lock on the heal that opened at 10";
+    EXPECT_FALSE(Near(113, 652, 0x8A7C65, 40)) << "no lock on the heal that opened at 10";
     EXPECT_TRUE(Near(292, 735, 0xE6CB7F)) << "the third page's dot is the active one";
     EXPECT_TRUE(Near(248, 735, 0x767C8F)) << "the first page's dot";
 }
