@@ -300,6 +300,23 @@ TEST_F(CardInfoPopUpTest, AnAbilityOpensExactlyAtItsStageLevel) {
     }
 }
 
+TEST_F(CardInfoPopUpTest, AnAbilityBeyondTheGamesStagesNeverOpens) {
+    // Five stages, six opened abilities: the sixth has no level to open at.
+    std::vector<PassiveAbility*> opened;
+    for (int i = 0; i < 5; ++i) opened.push_back(Summoning(1, 1));
+    opened.push_back(Heal(5, 1));
+    Card("Rat_Default", GS::RarityType::R5, {}, opened);
+    CardDeckInfoPopUp* popUp = OpenPopUp();
+    popUp->SetPopUp(DeckCard("Rat_Default", 1, 30, GS::RarityType::R5, GS::GroupTypes::Friend, 0), nullptr);
+    for (CardInfoAbility* row : Rows(popUp)) EXPECT_NE(row->effectNameText->GetText(), "Heal, value");
+    EXPECT_EQ(Rows(popUp).size(), 2u + 4 * 2) << "stages 10 to 25 reached at level 30";
+    auto line = [popUp](int k) {
+        return popUp->infoAbilityRoot->gameObject()->GetChild(k)->GetComponent<UnlockableAbilityItemUI>()->abilityText->GetText();
+    };
+    EXPECT_EQ(line(4), "UNLOCKS AT LEVEL 31");
+    EXPECT_EQ(line(5), "UNLOCKS AT LEVEL ?");
+}
+
 TEST_F(CardInfoPopUpTest, LevelProgressStarsAndEvolveFollowTheCard) {
     struct Case {
         const char* what;
