@@ -14,6 +14,8 @@
 #include "app/StartSceneController.h"
 #include "app/UiWidgets.h"
 #include "app/WarningPopUpController.h"
+#include "collection/CardDeckInfoPopUp.h"
+#include "collection/CardInfoAbility.h"
 #include "data/AssetsManager.h"
 #include "data/ScriptableObjectsLoader.h"
 #include "data/TimersController.h"
@@ -59,6 +61,10 @@ void RegisterGameComponents() {
     ui::RegisterUiType<ScriptableObjectsLoader>();
     // The menu scene's controllers, its top bar, popups and loot tiles.
     RegisterMenuComponents();
+    // The collection screens' card information popup and its rows.
+    ui::RegisterUiType<CardDeckInfoPopUp>();
+    ui::RegisterUiType<CardInfoAbility>();
+    ui::RegisterUiType<UnlockableAbilityItemUI>();
 
     // Localized texts show on the label of their object.
     LocalizedText::Setter() = [](platform::engine::GameObject* object, const std::string& text) {

@@ -17,6 +17,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
+#include "platform/ui/FieldTable.h"
 
 namespace runemarch {
 
@@ -102,6 +103,8 @@ public:
 
     void Localize();
     const std::string& lastText() const { return lastText_; }
+    // Layout files name the key.
+    static void DeclareFields(platform::ui::Fields<LocalizedText>& f) { f.Add("LocalizationKey", &LocalizedText::LocalizationKey); }
 
     void Start() override;
     void OnDestroy() override;

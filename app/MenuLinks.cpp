@@ -6,7 +6,6 @@
 #include "platform/assets/SpriteAtlas.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Preferences.h"
-#include "platform/system/Log.h"
 #include "platform/ui/UiCommon.h"
 
 namespace runemarch {
@@ -15,7 +14,6 @@ using platform::engine::GameObject;
 using platform::prefs::Preferences;
 
 std::function<void(platform::ui::Image*, const std::string&)> MenuLinks::getCardImage;
-std::function<void(GameObject*, const DeckCard&)> MenuLinks::showCardInfo;
 std::function<void(GameObject*)> MenuLinks::inventoryMaterialsTab;
 std::function<void(GameObject*)> MenuLinks::shopResourcesTab;
 std::function<bool()> MenuLinks::isMapOpen;
@@ -45,11 +43,6 @@ void MenuLinks::GetCardImage(platform::ui::Image* image, const std::string& id) 
     if (!image || id.empty()) return;
     if (getCardImage) getCardImage(image, id);
     else SpriteStorage::GetCardImage(image, id);
-}
-
-void MenuLinks::ShowCardInfo(GameObject* popUp, const DeckCard& card) {
-    if (showCardInfo) showCardInfo(popUp, card);
-    else platform::system::LogWarning("The card information popup cannot show " + card.Name() + " yet");
 }
 
 void MenuLinks::InventoryMaterialsTab(GameObject* popUp) {
@@ -94,7 +87,6 @@ void MenuLinks::CancelNotif() {
 
 void MenuLinks::Reset() {
     getCardImage = nullptr;
-    showCardInfo = nullptr;
     inventoryMaterialsTab = nullptr;
     shopResourcesTab = nullptr;
     isMapOpen = nullptr;

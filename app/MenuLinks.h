@@ -1,12 +1,11 @@
 #pragma once
 // What the menu's screens need from screens and services built elsewhere, behind small
-// replaceable entry points. The map, inventory, shop and card information screens and the
-// notification service fill them when they exist; until then each falls back to something
-// harmless (a log line, or the stored switch itself).
+// replaceable entry points. The map, inventory and shop screens and the notification service
+// fill them when they exist; until then each falls back to something harmless (a log line, or
+// the stored switch itself).
 #include <functional>
 #include <string>
 
-#include "data/DeckCard.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Graphic.h"
@@ -16,9 +15,6 @@ namespace runemarch {
 struct MenuLinks {
     // Replaces SpriteStorage::GetCardImage for card pictures (tests record the keys asked for).
     static std::function<void(platform::ui::Image* image, const std::string& id)> getCardImage;
-    // Fills a card information popup just made from its template with a card, in mode Default,
-    // without extra text and without a tile.
-    static std::function<void(platform::engine::GameObject* popUp, const DeckCard& card)> showCardInfo;
     // Switches a just-made inventory popup to its Materials tab; a shop popup to its Resources tab.
     static std::function<void(platform::engine::GameObject* popUp)> inventoryMaterialsTab;
     static std::function<void(platform::engine::GameObject* popUp)> shopResourcesTab;
@@ -38,7 +34,6 @@ struct MenuLinks {
     static platform::ui::SpriteRef ResourceIcon(const std::string& name);
 
     static void GetCardImage(platform::ui::Image* image, const std::string& id);
-    static void ShowCardInfo(platform::engine::GameObject* popUp, const DeckCard& card);
     static void InventoryMaterialsTab(platform::engine::GameObject* popUp);
     static void ShopResourcesTab(platform::engine::GameObject* popUp);
     static bool IsMapOpen();

@@ -71,6 +71,16 @@ void ModalPopUp::Close() {
     else destroy();
 }
 
+void ModalPopUp::CloseImmediately() {
+    if (closing_) return;
+    closing_ = true;
+    if (GameObject* blocker = antiTapPanel.get()) blocker->SetActive(true);
+    SoundManager::PlaySounds("Pop_down", 1.0f, 1.0f);
+    if (windowScale_.IsActive()) windowScale_.Kill();
+    if (backFade_.IsActive()) backFade_.Kill();
+    platform::engine::Destroy(gameObject());
+}
+
 void ModalPopUp::OnCloseButtonClick() {
     if (closeEverywhere) Close();
 }

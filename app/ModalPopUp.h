@@ -28,6 +28,9 @@ public:
 
     void Show();
     void Close();
+    // Closing without the fade: the input blocker on, the sound, and the object destroyed at the
+    // end of this frame. Does nothing once closing has begun.
+    void CloseImmediately();
     // The full-screen area under the window: closes only with close-everywhere set.
     void OnCloseButtonClick();
     bool IsClosing() const { return closing_; }

@@ -3,8 +3,10 @@
 #include "app/InfoPopUpController.h"
 #include "app/LocalizationManager.h"
 #include "app/MenuLinks.h"
+#include "collection/CardDeckInfoPopUp.h"
 #include "data/AssetsManager.h"
 #include "data/CardData.h"
+#include "data/DeckCard.h"
 #include "data/EnumNames.h"
 #include "data/PlayerData.h"
 #include "platform/engine/Engine.h"
@@ -111,8 +113,10 @@ void ResourceItemUIController::ShowInfo() {
     // A card the victory put into the roster has no definition here and opens nothing.
     if (!card) return;
     GameObject* popUp = MenuLinks::Open(AssetsManager::CardInfoPopUp());
-    if (!popUp) return;
-    MenuLinks::ShowCardInfo(popUp, DeckCard(card->CardName(), 0, 1, card->RarityType(), GameSetting::GroupTypes::Enemy, 0));
+    auto* info = popUp ? popUp->GetComponent<CardDeckInfoPopUp>() : nullptr;
+    if (!info) return;
+    info->SetPopUp(DeckCard(card->CardName(), 0, 1, card->RarityType(), GameSetting::GroupTypes::Enemy, 0), nullptr);
+    info->Show(CardDeckInfoPopUp::Mode::Default, std::nullopt);
 }
 
 void ResourceItemUIController::DeclareFields(ui::Fields<ResourceItemUIController>& f) {

@@ -28,6 +28,9 @@ inline int32_t FloorToInt(float value) { return SaturateToInt(std::floor(static_
 inline int32_t CeilToInt(float value) { return SaturateToInt(std::ceil(static_cast<double>(value))); }
 // Truncation toward zero of a single-precision value.
 inline int32_t TruncToInt(float value) { return SaturateToInt(static_cast<double>(value)); }
+// The nearest whole number to a single-precision value, a half going to the even neighbour
+// (2.5 gives 2, 3.5 gives 4).
+inline int32_t RoundToInt(float value) { return SaturateToInt(std::nearbyint(static_cast<double>(value))); }
 
 // A decimal whole number with an optional sign and surrounding spaces; nothing for an empty text,
 // stray characters or a value beyond 32 bits.

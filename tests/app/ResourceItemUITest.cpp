@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/InfoPopUpController.h"
+#include "collection/CardDeckInfoPopUp.h"
 #include "tests/support/MenuFixture.h"
 
 namespace runemarch::test {
@@ -15,8 +16,6 @@ protected:
     void SetUp() override {
         MakeServices();
         MenuLinks::getCardImage = [this](ui::Image*, const std::string& id) { pictures.push_back(id); };
-        MenuLinks::showCardInfo = [this](GameObject*, const DeckCard& c) { shown.push_back(c); };
-        AddStandIn("CardInfoPopUp");
     }
     ResourceItemUIController* Tile() {
         GameObject* o = Open("ResourceItemUI");
@@ -27,8 +26,13 @@ protected:
     static std::string RosterFull() { return LocalizationManager::Localize("Main.Text.RosterFull"); }
     static bool Blocked(ResourceItemUIController* t) { return t->blockIcon->activeSelf(); }
 
+    // The card the open card information popup shows, if one is open.
+    static const DeckCard* Shown() {
+        CardDeckInfoPopUp* popUp = CardDeckInfoPopUp::Instance();
+        return popUp ? &popUp->cardConfig : nullptr;
+    }
+
     std::vector<std::string> pictures;
-    std::vector<DeckCard> shown;
 };
 
 TEST_F(LootTileTest, AResourceShowsItsIconAndAmountAndBlockedLookComesAndGoes) {
@@ -75,20 +79,26 @@ TEST_F(LootTileTest, VictoryTileOfACardInTheRosterOpensNothingAndOneThatDidNotFi
     EXPECT_EQ(Text(added), "X1");
     EXPECT_EQ(pictures.back(), "Wolf_Image");
     added->ShowInfo();
-    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(Shown(), nullptr);
 
     ResourceItemUIController* full = Tile();
     full->SetCard("Knight", 1, false, 0);
     EXPECT_EQ(Text(full), RosterFull());
     EXPECT_TRUE(Blocked(full));
     full->ShowInfo();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].Name(), "Knight");
-    EXPECT_EQ(shown[0].Level(), 1);
-    EXPECT_EQ(shown[0].Count(), 0);
-    EXPECT_EQ(shown[0].Exp(), 0);
-    EXPECT_EQ(shown[0].RarityType(), GameSetting::RarityType::R2);
-    EXPECT_EQ(shown[0].GroupType(), GameSetting::GroupTypes::Enemy);
+    const DeckCard* shown = Shown();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Name(), "Knight");
+    EXPECT_EQ(shown->Level(), 1);
+    EXPECT_EQ(shown->Count(), 0);
+    EXPECT_EQ(shown->Exp(), 0);
+    EXPECT_EQ(shown->RarityType(), GameSetting::RarityType::R2);
+    EXPECT_EQ(shown->GroupType(), GameSetting::GroupTypes::Enemy);
+    // The real popup, in mode Default: no buttons, no tile, shown over the screen.
+    CardDeckInfoPopUp* popUp = CardDeckInfoPopUp::Instance();
+    EXPECT_EQ(popUp->Card, nullptr);
+    EXPECT_FALSE(popUp->buttons->activeSelf());
+    EXPECT_TRUE(popUp->IsShown());
 }
 
 TEST_F(LootTileTest, ACardWithoutDefinitionShowsNoPictureAndOpensNothing) {
@@ -101,7 +111,7 @@ TEST_F(LootTileTest, ACardWithoutDefinitionShowsNoPictureAndOpensNothing) {
         tile->ShowInfo();
     }
     EXPECT_TRUE(pictures.empty());
-    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(Shown(), nullptr);
 }
 
 TEST_F(LootTileTest, AResourceTileExplainsItselfNextToTheTile) {

@@ -20,6 +20,8 @@
 #include "app/ShellLinks.h"
 #include "app/SoundManager.h"
 #include "app/WarningPopUpController.h"
+#include "collection/CardDeckInfoPopUp.h"
+#include "collection/CollectionLinks.h"
 #include "data/AssetsManager.h"
 #include "data/SpriteStorage.h"
 #include "data/DataHooks.h"
@@ -74,6 +76,8 @@ inline void ResetShellStatics() {
     WarningPopUpController::ResetStatics();
     ConfirmPurchasePopUpController::ResetStatics();
     InfoPopUpController::ResetStatics();
+    CardDeckInfoPopUp::ResetStatics();
+    CollectionLinks::Reset();
     TutorialHooks::Reset();
     ShellTemplates::Reset();
     SoundManager::ResetStatics();

@@ -136,6 +136,15 @@ std::map<std::string, Emblem> Build() {
     add("arrowUp", ArrowUp());
     add("arrowDown", Place(ArrowUp(), {0, 0}, 180, 1.0f));
     add("arrowRight", Place(ArrowUp(), {0, 0}, -90, 1.0f));
+    add("arrowLeft", Place(ArrowUp(), {0, 0}, 90, 1.0f));
+    // A padlock: a rounded body under a shackle, with a keyhole engraved.
+    add("lock", [](Vec p) {
+        float body = SdRoundBox(p, {0, 0.3f}, {0.7f, 0.56f}, 0.14f);
+        // The ring's lower half disappears behind the body.
+        return Union(body, std::fabs(SdCircle(p, {0, -0.3f}, 0.44f)) - 0.12f);
+    }, [](Vec p) {
+        return Union(SdCircle(p, {0, 0.18f}, 0.13f), SdSegment(p, {0, 0.2f}, {0, 0.52f}, 0.06f));
+    });
     add("leaf", [l = Lens(0.45f, 0.92f)](Vec p) {
         return Union(Place(l, {0.05f, -0.05f}, 40, 1.0f)(p), SdSegment(p, {-0.15f, 0.2f}, {-0.7f, 0.8f}, 0.06f));
     }, [](Vec p) { return SdSegment(p, {-0.4f, 0.5f}, {0.45f, -0.5f}, 0.03f); });
