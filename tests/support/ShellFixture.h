@@ -20,6 +20,7 @@
 #include "app/ShellLinks.h"
 #include "app/SoundManager.h"
 #include "app/WarningPopUpController.h"
+#include "campaign/CampaignComponents.h"
 #include "data/AssetsManager.h"
 #include "data/SpriteStorage.h"
 #include "data/DataHooks.h"
@@ -74,6 +75,7 @@ inline void ResetShellStatics() {
     WarningPopUpController::ResetStatics();
     ConfirmPurchasePopUpController::ResetStatics();
     InfoPopUpController::ResetStatics();
+    ResetCampaignStatics();
     TutorialHooks::Reset();
     ShellTemplates::Reset();
     SoundManager::ResetStatics();
