@@ -158,7 +158,10 @@ void DungeonInfoPopUpController::LoadEnemyDeck() {
         }
     }
     if (tiles > kEnemyRowFits) {
-        if (ui::ScrollRect* scroll = enemyScrollRect.get()) scroll->SetEnabled(true);
+        if (ui::ScrollRect* scroll = enemyScrollRect.get()) {
+            scroll->SetEnabled(true);
+            scroll->horizontal = true;
+        }
         if (ui::RectTransform* r = enemyContent.get()) r->SetPivot({0.0f, 0.5f});
     }
     SetText(enemyDeckPowerCount, std::to_string(SaturateToInt(power)));

@@ -120,7 +120,10 @@ LootPopUpController::Preview LootPopUpController::PreviewFor(int32_t level) {
 void LootPopUpController::SetLoot(int32_t level) {
     const Preview preview = PreviewFor(level);
     if (preview.layoutCount > kRowFits) {
-        if (ui::ScrollRect* scroll = scrollRect.get()) scroll->SetEnabled(true);
+        if (ui::ScrollRect* scroll = scrollRect.get()) {
+            scroll->SetEnabled(true);
+            scroll->horizontal = true;
+        }
         if (ui::RectTransform* r = lootParentTransform.get()) r->SetPivot({0.0f, 0.5f});
     }
     if (!lootPrefab) return;

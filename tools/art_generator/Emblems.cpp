@@ -136,6 +136,16 @@ std::map<std::string, Emblem> Build() {
     add("arrowUp", ArrowUp());
     add("arrowDown", Place(ArrowUp(), {0, 0}, 180, 1.0f));
     add("arrowRight", Place(ArrowUp(), {0, 0}, -90, 1.0f));
+    add("arrowLeft", Place(ArrowUp(), {0, 0}, 90, 1.0f));
+    add("lock", [](Vec p) {
+        float body = SdRoundBox(p, {0, 0.32f}, {0.62f, 0.48f}, 0.12f);
+        float ring = Intersect(std::fabs(SdCircle(p, {0, -0.28f}, 0.36f)) - 0.11f, p.y + 0.28f);
+        float legs = Union(SdSegment(p, {-0.36f, -0.28f}, {-0.36f, -0.05f}, 0.11f),
+                           SdSegment(p, {0.36f, -0.28f}, {0.36f, -0.05f}, 0.11f));
+        float d = Union(body, Union(ring, legs));
+        d = Subtract(d, SdCircle(p, {0, 0.24f}, 0.12f));
+        return Subtract(d, SdRoundBox(p, {0, 0.44f}, {0.05f, 0.16f}, 0.03f));
+    });
     add("leaf", [l = Lens(0.45f, 0.92f)](Vec p) {
         return Union(Place(l, {0.05f, -0.05f}, 40, 1.0f)(p), SdSegment(p, {-0.15f, 0.2f}, {-0.7f, 0.8f}, 0.06f));
     }, [](Vec p) { return SdSegment(p, {-0.4f, 0.5f}, {0.45f, -0.5f}, 0.03f); });
