@@ -97,6 +97,8 @@ protected:
         PlayerData::SetDeck(heroId, ids, deck);
     }
 
+    static std::vector<PlayerDeckData>& PlayerDecks() { return PlayerData::PlayerDecks(); }
+
     MapController* OpenMap() {
         GameObject* map = Open("MapPopUp");
         game.Step(1);
