@@ -157,7 +157,7 @@ def map_popup():
     ])
     nav = 150
     bottom = node("BottomPanel", rect(pos=(0, 0), size=(1080, 250), anchor=(0.5, 0), pivot=(0.5, 0)),
-                  [image("Map/Fade_Bottom")], [
+                  [image("Map/Fade_Bottom", sliced=True)], [
         node("PreviousBTN", rect(pos=(-400, 125), size=(nav, nav)),
              [image("UI/Button_Blue", ray=True, sliced=True), button(R, "MapController", "OnPreviousButtonClicked")],
              [node("Arrow", rect(size=(86, 86)), [image("Map/Arrow_Left")])]),
@@ -171,10 +171,10 @@ def map_popup():
                         node("Alert", rect(pos=(190, 60), size=(76, 76)), [image("UI/Badge_Red")],
                              [node("Text", stretch(), [label("<b>0</b>", 40, "#FFFFFF")])], active=False)]),
     ])
-    plate = node("EpisodePlate", rect(pos=(0, -230), size=(760, 170), anchor=(0.5, 1), pivot=(0.5, 0.5)),
+    plate = node("EpisodePlate", rect(pos=(0, -282), size=(720, 136), anchor=(0.5, 1), pivot=(0.5, 0.5)),
                  [image("UI/Plate", sliced=True)], [
-        node("Name", rect(pos=(0, 28), size=(720, 80)), [label("<b>Episode</b>", 58, GOLD)]),
-        node("Title", rect(pos=(0, -40), size=(720, 56)), [label("Province 1", 38, CREAM)]),
+        node("Name", rect(pos=(0, 20), size=(680, 70)), [label("<b>Episode</b>", 52, GOLD)]),
+        node("Title", rect(pos=(0, -36), size=(680, 48)), [label("Province 1", 34, CREAM)]),
     ])
     children = [
         node("Backdrop", stretch(), [image(color="#141A28", ray=True)]),
@@ -205,8 +205,8 @@ def card_tile(name, empty):
         card_children.append(node("Slot", stretch(), [image("UI/Panel_Dark", color="#FFFFFF80", sliced=True)]))
     else:
         card_children += [
-            node("Picture", stretch((10, 10, 10, 10)), [image("UI/CardBack")]),
             node("Frame", stretch(), [image("UI/Frame", sliced=True)]),
+            node("Picture", stretch((8, 8, 8, 8)), [image("UI/CardBack")]),
             node("Label", rect(pos=(0, 175), size=(300, 80)), [image("UI/BossLabel")], active=False),
             node("HP", rect(pos=(0, -170), size=(200, 80)), [image("UI/Counter", sliced=True)], [
                 node("Class", rect(pos=(-78, 0), size=(64, 64)), [image("GameIcons/Melee_Default")]),
@@ -234,17 +234,23 @@ def item_cell(name, empty):
 
 
 def deck_page(i):
-    units = node("Units", rect(pos=(130, 0), size=(742, 478)),
-                 [{"type": "GridLayoutGroup", "cellSize": [178, 234], "spacing": [10, 10], "childAlignment": "MiddleCenter",
+    units = node("Units", rect(pos=(135, 0), size=(730, 478)),
+                 [{"type": "GridLayoutGroup", "cellSize": [178, 234], "spacing": [6, 10], "childAlignment": "MiddleCenter",
                    "constraint": "FixedColumnCount", "constraintCount": 4}])
-    hero = node("HeroSlot", rect(pos=(-375, 0), size=(270, 478)), [], [
+    hero = node("HeroSlot", rect(pos=(-385, 10), size=(270, 478)), [], [
         node("Hero", stretch(), [], [
-            node("Glow", rect(pos=(0, 0), size=(270, 350)), [image("UI/Panel_Light", color="#FFFFFF40", sliced=True)]),
-            node("Caption", rect(pos=(0, -210), size=(260, 50)), [label("Hero", 34, GOLD)]),
+            node("Glow", rect(pos=(0, 0), size=(274, 354)), [image("UI/Panel_Light", color="#FFFFFF40", sliced=True)]),
+            node("Caption", rect(pos=(0, -205), size=(260, 46)), [label("Hero", 32, GOLD)]),
         ]),
     ])
-    return node(f"Deck_{i + 1}", rect(size=(1000, 500)), [{"type": "LayoutElement", "preferredWidth": 1000,
+    return node(f"Deck_{i + 1}", rect(size=(1040, 500)), [{"type": "LayoutElement", "preferredWidth": 1040,
                                                             "preferredHeight": 500}], [units, hero])
+
+
+def header(title, power_at, power_y):
+    return [node("Name", rect(pos=(-330, power_y), size=(340, 60)), [label(title, 44, GOLD, "Left")]),
+            node("PowerText", rect(pos=(power_at - 95, power_y), size=(180, 60)), [label("Power", 36, CREAM, "Right")]),
+            node("PowerCount", rect(pos=(power_at + 70, power_y), size=(140, 60)), [label("<b>0</b>", 44, "#FFFFFF", "Left")])]
 
 
 def dungeon_popup():
@@ -252,66 +258,57 @@ def dungeon_popup():
     S = f"{R}/SafeArea"
     W = f"{S}/Window"
     ctl = "DungeonInfoPopUpController"
-    enemy = node("EnemyPanel", rect(pos=(0, 560), size=(1020, 420)), [image("UI/Panel_Dark", sliced=True)], [
-        node("Name", rect(pos=(-250, 170), size=(480, 60)), [label("<b>Enemy</b>", 44, GOLD, "Left")]),
-        node("PowerText", rect(pos=(230, 170), size=(300, 60)), [label("Power", 38, CREAM, "Right")]),
-        node("PowerCount", rect(pos=(440, 170), size=(120, 60)), [label("<b>0</b>", 44, "#FFFFFF", "Left")]),
-        node("Scroll", rect(pos=(0, -25), size=(980, 290)),
+    hgroup = {"type": "HorizontalLayoutGroup", "spacing": 12, "childAlignment": "MiddleCenter",
+              "childControlWidth": False, "childControlHeight": False,
+              "childForceExpandWidth": False, "childForceExpandHeight": False}
+    enemy = node("EnemyPanel", rect(pos=(0, 430), size=(1060, 400)), [image("UI/Panel_Dark", sliced=True)], header(
+        "<b>Enemy</b>", 60, 152) + [
+        text_button("LootBTN", rect(pos=(400, 152), size=(220, 84)), "UI/Button_Purple", "<b>Loot</b>", R, ctl,
+                    "OnLootButtonCLicked", "#FFFFFF", 40),
+        node("Scroll", rect(pos=(0, -35), size=(1020, 280)),
              [image(color="#00000001", ray=True), {"type": "Mask", "showMaskGraphic": False},
               {"type": "ScrollRect", "content": f"{W}/EnemyPanel/Scroll/Content", "horizontal": False,
                "vertical": False, "movementType": "Clamped"}], [
-            node("Content", rect(size=(980, 290), pivot=(0.5, 0.5)),
-                 [{"type": "HorizontalLayoutGroup", "spacing": 12, "childAlignment": "MiddleCenter",
-                   "childControlWidth": False, "childControlHeight": False,
-                   "childForceExpandWidth": False, "childForceExpandHeight": False},
-                  {"type": "ContentSizeFitter", "horizontalFit": "PreferredSize"}]),
+            node("Content", rect(size=(1020, 280), pivot=(0.5, 0.5)),
+                 [dict(hgroup), {"type": "ContentSizeFitter", "horizontalFit": "PreferredSize"}]),
         ]),
     ])
-    loot = text_button("LootBTN", rect(pos=(0, 300), size=(440, 110)), "UI/Button_Purple", "<b>Loot</b>", R, ctl,
-                       "OnLootButtonCLicked", "#FFFFFF", 46)
-    decks = node("Decks", rect(pos=(0, -55), size=(1000, 500)),
+    decks = node("Decks", rect(pos=(0, -45), size=(1040, 500)),
                  [image(color="#00000001", ray=True), {"type": "Mask", "showMaskGraphic": False},
                   {"type": "ScrollRect", "content": f"{W}/PlayerPanel/Decks/Content", "horizontal": True,
                    "vertical": False, "movementType": "Elastic", "inertia": False},
                   {"type": "HorizontalPageScroll", "onSelectionPageChanged": [
                       {"target": R, "component": ctl, "method": "OnSelectionPageChanged"}]}], [
-        node("Content", rect(pos=(0, 0), size=(5000, 500), anchor=(0, 0.5), pivot=(0, 0.5)),
-             [{"type": "HorizontalLayoutGroup", "spacing": 0, "childAlignment": "MiddleLeft",
-               "childControlWidth": False, "childControlHeight": False,
-               "childForceExpandWidth": False, "childForceExpandHeight": False}],
+        node("Content", rect(pos=(0, 0), size=(5200, 500), anchor=(0, 0.5), pivot=(0, 0.5)),
+             [dict(hgroup, spacing=0, childAlignment="MiddleLeft")],
              [deck_page(i) for i in range(5)]),
     ])
-    player = node("PlayerPanel", rect(pos=(0, -60), size=(1020, 620)), [image("UI/Panel_Dark", sliced=True)], [
-        node("Name", rect(pos=(-250, 265), size=(480, 60)), [label("<b>Deck 1</b>", 44, GOLD, "Left")]),
-        node("PowerText", rect(pos=(230, 265), size=(300, 60)), [label("Power", 38, CREAM, "Right")]),
-        node("PowerCount", rect(pos=(440, 265), size=(120, 60)), [label("<b>0</b>", 44, "#FFFFFF", "Left")]),
+    player = node("PlayerPanel", rect(pos=(0, -110), size=(1060, 620)), [image("UI/Panel_Dark", sliced=True)], header(
+        "<b>Deck 1</b>", 60, 258) + [
+        text_button("EditBTN", rect(pos=(400, 258), size=(220, 84)), "UI/Button_Blue", "<b>Edit</b>", R, ctl,
+                    "OnDeckEditButtonCLicked", "#FFFFFF", 40),
         decks,
     ])
-    edit = text_button("EditBTN", rect(pos=(-250, -430), size=(440, 100)), "UI/Button_Blue", "<b>Edit</b>", R, ctl,
-                       "OnDeckEditButtonCLicked", "#FFFFFF", 42)
-    spells = node("Spells", rect(pos=(0, -615), size=(1020, 250)), [image("UI/Panel_Dark", sliced=True)], [
-        node("Title", rect(pos=(-250, 90), size=(480, 56)), [label("<b>Battle items</b>", 40, GOLD, "Left")]),
-        node("Content", rect(pos=(-130, -25), size=(700, 160)),
-             [{"type": "HorizontalLayoutGroup", "spacing": 20, "childAlignment": "MiddleLeft",
-               "childControlWidth": False, "childControlHeight": False,
-               "childForceExpandWidth": False, "childForceExpandHeight": False}]),
-        text_button("EditSpellBTN", rect(pos=(370, -25), size=(240, 100)), "UI/Button_Blue", "<b>Edit</b>", R, ctl,
+    spells = node("Spells", rect(pos=(0, -550), size=(1060, 220)), [image("UI/Panel_Dark", sliced=True)], [
+        node("Title", rect(pos=(-300, 75), size=(400, 50)), [label("<b>Battle items</b>", 38, GOLD, "Left")]),
+        node("Content", rect(pos=(-150, -22), size=(660, 150)), [dict(hgroup, spacing=20, childAlignment="MiddleLeft")]),
+        text_button("EditSpellBTN", rect(pos=(390, -22), size=(220, 100)), "UI/Button_Blue", "<b>Edit</b>", R, ctl,
                     "OnItemsButtonClicked", "#FFFFFF", 40),
     ])
-    play = node("PlayBTN", rect(pos=(0, -830), size=(620, 160)),
+    play = node("PlayBTN", rect(pos=(0, -780), size=(620, 150)),
                 [image("UI/Button_Green", ray=True, sliced=True), button(R, ctl, "OnPlayButtonClicked")], [
-        node("Text", rect(pos=(-70, 4), size=(380, 120)), [label("<b>Fight</b>", 70, "#FFFFFF")]),
-        node("Stamina", rect(pos=(190, 4), size=(190, 100)), [image("UI/Counter", sliced=True)], [
+        node("Text", rect(pos=(-70, 4), size=(380, 120)), [label("<b>Fight</b>", 68, "#FFFFFF")]),
+        node("Stamina", rect(pos=(190, 4), size=(190, 96)), [image("UI/Counter", sliced=True)], [
             node("Icon", rect(pos=(-50, 0), size=(70, 70)), [image("ResourcesIcons/Stamina")]),
             node("Text", rect(pos=(30, 0), size=(90, 80)), [label("<b>0</b>", 48, "#FFFFFF")]),
         ]),
     ])
-    window = node("Window", rect(pos=(0, -40), size=(1080, 1840)), [], [
-        node("Stage", rect(pos=(0, 815), size=(700, 110)), [image("UI/Plate", sliced=True)],
-             [node("Text", stretch((10, 0, 10, 0)), [label("<b>Stage 1</b>", 60, GOLD)])]),
-        text_button("BackBTN", rect(pos=(-440, 815), size=(150, 110)), "UI/Button_Red", "<b>X</b>", R, ctl,
-                    "OnBackButtonClicked", "#FFFFFF", 60),
-        enemy, loot, player, edit, spells, play,
+    window = node("Window", stretch(), [], [
+        node("Stage", rect(pos=(40, 700), size=(640, 100)), [image("UI/Plate", sliced=True)],
+             [node("Text", stretch((10, 0, 10, 0)), [label("<b>Stage 1</b>", 56, GOLD)])]),
+        text_button("BackBTN", rect(pos=(-440, 700), size=(130, 100)), "UI/Button_Red", "<b>X</b>", R, ctl,
+                    "OnBackButtonClicked", "#FFFFFF", 56),
+        enemy, player, spells, play,
     ])
     refs = {"antiTapPanel": f"{R}/AntiTapPanel", "canvasGroupBG": f"{R}/BG", "canvasGroupSA": S,
             "enemyContent": f"{W}/EnemyPanel/Scroll/Content", "spellsContent": f"{W}/Spells/Content",
@@ -319,14 +316,15 @@ def dungeon_popup():
             "emptySpellPrefab": "EmptyItemCell", "enemyScrollRect": f"{W}/EnemyPanel/Scroll",
             "fightBTNText": f"{W}/PlayBTN/Text", "stageNameText": f"{W}/Stage/Text",
             "enemyDeckPowerText": f"{W}/EnemyPanel/PowerText", "enemyDeckPowerCount": f"{W}/EnemyPanel/PowerCount",
-            "enemyNameText": f"{W}/EnemyPanel/Name", "lootText": f"{W}/LootBTN/Text", "editText": f"{W}/EditBTN/Text",
+            "enemyNameText": f"{W}/EnemyPanel/Name", "lootText": f"{W}/EnemyPanel/LootBTN/Text",
+            "editText": f"{W}/PlayerPanel/EditBTN/Text",
             "playerDeckPowerText": f"{W}/PlayerPanel/PowerText", "playerDeckPowerCount": f"{W}/PlayerPanel/PowerCount",
             "playerNameText": f"{W}/PlayerPanel/Name", "spellText": f"{W}/Spells/Title",
             "editSpellText": f"{W}/Spells/EditSpellBTN/Text", "staminaCostText": f"{W}/PlayBTN/Stamina/Text",
             "scrollSnap": f"{W}/PlayerPanel/Decks",
             "decks": [f"{W}/PlayerPanel/Decks/Content/Deck_{i + 1}" for i in range(5)]}
     children = [
-        node("BG", stretch(), [{"type": "CanvasGroup"}, image("Map/Popup_Back", ray=True)]),
+        node("BG", stretch(), [{"type": "CanvasGroup"}, image("Map/Popup_Back", ray=True, sliced=True)]),
         node("SafeArea", stretch(), [{"type": "CanvasGroup"}, {"type": "SafeArea"}], [top_bar(), window]),
         anti_tap(),
     ]

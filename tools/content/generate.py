@@ -360,7 +360,7 @@ def main():
         # The map: each episode is one 1080 x 1920 region of a tall world map, the first at the
         # bottom. Its levels wind up the region between the title plate and the navigation bar;
         # three path dots lie in each gap.
-        span = 1100 if n > 5 else 900
+        span = 1050 if n > 5 else 900
         zigzag = [-320, 0, 320, 0]
         pos = []
         for i in range(n):
