@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/EnumNames.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Label.h"
@@ -51,6 +52,13 @@ public:
 
     void OnDestroy() override;
     static void DeclareFields(platform::ui::Fields<MapLevelButton>& f);
+};
+
+template <> struct EnumNames<MapLevelButton::EMapLevelState> {
+    using E = MapLevelButton::EMapLevelState;
+    static constexpr std::array<EnumEntry<E>, 6> table{{{E::Locked, "Locked"}, {E::Current, "Current"},
+        {E::Opened, "Opened"}, {E::BossLocked, "BossLocked"}, {E::BossCurrent, "BossCurrent"},
+        {E::BossOpened, "BossOpened"}}};
 };
 
 }  // namespace runemarch

@@ -42,6 +42,14 @@ TEST_F(MapTest, StoredStatusPicksTheLookAndABossAddsThree) {
         SCOPED_TRACE(std::to_string(c.status) + (c.boss ? " boss" : ""));
         EXPECT_EQ(MapLevelButton::StateFor(c.status, c.boss), c.state);
     }
+    // The button template holds the looks in the enumeration's order.
+    GameObject* button = Open("MapLevelButton");
+    auto* b = button->GetComponent<MapLevelButton>();
+    ASSERT_EQ(b->state.size(), static_cast<size_t>(MapLevelButton::kStateCount));
+    for (int i = 0; i < MapLevelButton::kStateCount; ++i) {
+        EXPECT_EQ(b->state[static_cast<size_t>(i)]->name, EnumToString(static_cast<State>(i)));
+        EXPECT_EQ(button->GetChild(i), b->state[static_cast<size_t>(i)].get());
+    }
 }
 
 TEST_F(MapTest, ButtonsShowTheirLevelRecordsInLevelOrderWithBossLooksAndPulses) {
