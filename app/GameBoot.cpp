@@ -16,6 +16,7 @@
 #include "app/WarningPopUpController.h"
 #include "collection/CardDeckInfoPopUp.h"
 #include "collection/CardInfoAbility.h"
+#include "campaign/CampaignComponents.h"
 #include "data/AssetsManager.h"
 #include "data/ScriptableObjectsLoader.h"
 #include "data/TimersController.h"
@@ -65,6 +66,8 @@ void RegisterGameComponents() {
     ui::RegisterUiType<CardDeckInfoPopUp>();
     ui::RegisterUiType<CardInfoAbility>();
     ui::RegisterUiType<UnlockableAbilityItemUI>();
+    // The campaign map, the level popup and the loot preview.
+    RegisterCampaignComponents();
 
     // Localized texts show on the label of their object.
     LocalizedText::Setter() = [](platform::engine::GameObject* object, const std::string& text) {

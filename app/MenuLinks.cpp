@@ -1,6 +1,7 @@
 #include "app/MenuLinks.h"
 
 #include "app/ShellLinks.h"
+#include "campaign/MapController.h"
 #include "data/AssetsManager.h"
 #include "data/SpriteStorage.h"
 #include "platform/assets/SpriteAtlas.h"
@@ -16,14 +17,11 @@ using platform::prefs::Preferences;
 std::function<void(platform::ui::Image*, const std::string&)> MenuLinks::getCardImage;
 std::function<void(GameObject*)> MenuLinks::inventoryMaterialsTab;
 std::function<void(GameObject*)> MenuLinks::shopResourcesTab;
-std::function<bool()> MenuLinks::isMapOpen;
-std::function<void()> MenuLinks::closeMap;
 std::function<bool()> MenuLinks::notificationOn;
 std::function<void()> MenuLinks::registerForNotif;
 std::function<void()> MenuLinks::cancelNotif;
 
 namespace {
-constexpr const char* kMapObject = "MapPopUp(Clone)";
 constexpr const char* kNotificationKey = "notificationOn";
 }  // namespace
 
@@ -54,20 +52,12 @@ void MenuLinks::ShopResourcesTab(GameObject* popUp) {
 }
 
 bool MenuLinks::IsMapOpen() {
-    if (isMapOpen) return isMapOpen();
-    auto* engine = platform::engine::Engine::CurrentOrNull();
-    if (!engine) return false;
-    GameObject* map = engine->Find(kMapObject);
-    return map && !map->destroyPending();
+    MapController* map = MapController::instance.get();
+    return map && !map->gameObject()->destroyPending();
 }
 
 void MenuLinks::CloseMap() {
-    if (closeMap) {
-        closeMap();
-        return;
-    }
-    auto* engine = platform::engine::Engine::CurrentOrNull();
-    if (GameObject* map = engine ? engine->Find(kMapObject) : nullptr) engine->Destroy(map);
+    if (MapController* map = MapController::instance.get()) map->OnCloseClick();
 }
 
 bool MenuLinks::NotificationOn() {
@@ -89,8 +79,6 @@ void MenuLinks::Reset() {
     getCardImage = nullptr;
     inventoryMaterialsTab = nullptr;
     shopResourcesTab = nullptr;
-    isMapOpen = nullptr;
-    closeMap = nullptr;
     notificationOn = nullptr;
     registerForNotif = nullptr;
     cancelNotif = nullptr;

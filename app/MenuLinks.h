@@ -1,8 +1,8 @@
 #pragma once
 // What the menu's screens need from screens and services built elsewhere, behind small
-// replaceable entry points. The map, inventory and shop screens and the notification service
-// fill them when they exist; until then each falls back to something harmless (a log line, or
-// the stored switch itself).
+// replaceable entry points. The inventory, shop and card information screens and the
+// notification service fill them when they exist; until then each falls back to something
+// harmless (a log line, or the stored switch itself). The campaign map is asked directly.
 #include <functional>
 #include <string>
 
@@ -18,9 +18,6 @@ struct MenuLinks {
     // Switches a just-made inventory popup to its Materials tab; a shop popup to its Resources tab.
     static std::function<void(platform::engine::GameObject* popUp)> inventoryMaterialsTab;
     static std::function<void(platform::engine::GameObject* popUp)> shopResourcesTab;
-    // Whether the campaign map popup is open, and closing it.
-    static std::function<bool()> isMapOpen;
-    static std::function<void()> closeMap;
     // The reminder switch of the notification service (NotificationManager): its state, and
     // RegisterForNotif / CancelNotif. Unset: the stored "notificationOn" switch itself.
     static std::function<bool()> notificationOn;
@@ -36,6 +33,7 @@ struct MenuLinks {
     static void GetCardImage(platform::ui::Image* image, const std::string& id);
     static void InventoryMaterialsTab(platform::engine::GameObject* popUp);
     static void ShopResourcesTab(platform::engine::GameObject* popUp);
+    // Whether the campaign map is open (MapController::instance), and closing it (OnCloseClick).
     static bool IsMapOpen();
     static void CloseMap();
     static bool NotificationOn();

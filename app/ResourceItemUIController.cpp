@@ -112,11 +112,7 @@ void ResourceItemUIController::ShowInfo() {
     }
     // A card the victory put into the roster has no definition here and opens nothing.
     if (!card) return;
-    GameObject* popUp = MenuLinks::Open(AssetsManager::CardInfoPopUp());
-    auto* info = popUp ? popUp->GetComponent<CardDeckInfoPopUp>() : nullptr;
-    if (!info) return;
-    info->SetPopUp(DeckCard(card->CardName(), 0, 1, card->RarityType(), GameSetting::GroupTypes::Enemy, 0), nullptr);
-    info->Show(CardDeckInfoPopUp::Mode::Default, std::nullopt);
+    CardDeckInfoPopUp::OpenDefault(DeckCard(card->CardName(), 0, 1, card->RarityType(), GameSetting::GroupTypes::Enemy, 0));
 }
 
 void ResourceItemUIController::DeclareFields(ui::Fields<ResourceItemUIController>& f) {

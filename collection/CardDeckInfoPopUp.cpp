@@ -49,6 +49,15 @@ void CardDeckInfoPopUp::ClearInstance() {
     if (Newest().get() == this) Newest().reset();
 }
 
+CardDeckInfoPopUp* CardDeckInfoPopUp::OpenDefault(const DeckCard& card) {
+    GameObject* popUp = MenuLinks::Open(AssetsManager::CardInfoPopUp());
+    auto* info = popUp ? popUp->GetComponent<CardDeckInfoPopUp>() : nullptr;
+    if (!info) return nullptr;
+    info->SetPopUp(card, nullptr);
+    info->Show(Mode::Default, std::nullopt);
+    return info;
+}
+
 void CardDeckInfoPopUp::Awake() {
     // The panel is the window the modal pattern springs up and hides.
     if (!backgroundRect) backgroundRect = cardDeckInfo;

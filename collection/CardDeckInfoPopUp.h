@@ -3,12 +3,12 @@
 // experience, strength, attack type, the rows of each ability at the card's level, resistances,
 // and three pages (description, story, the abilities that open with level).
 //
-// Callers make it from the template registry's card-information template, then call SetPopUp and
-// Show in the same frame:
+// Screens that only show a card call OpenDefault(card). The deck editor makes it from the template
+// registry's card-information template itself, then calls SetPopUp and Show in the same frame:
 //     GameObject* popUp = MenuLinks::Open(AssetsManager::CardInfoPopUp());
 //     auto* info = popUp->GetComponent<CardDeckInfoPopUp>();
-//     info->SetPopUp(card, nullptr);
-//     info->Show(CardDeckInfoPopUp::Mode::Default, std::nullopt);
+//     info->SetPopUp(card, tile);
+//     info->Show(CardDeckInfoPopUp::Mode::Full, std::nullopt);
 // The deck editor's tiles pass themselves and mode Full (the Equip or Unequip, Level up and Evolve
 // buttons); every other screen passes no tile and mode Default. It stays invisible until Show.
 //
@@ -49,6 +49,9 @@ public:
 
     // The popup that woke last; empty once it is destroyed.
     static CardDeckInfoPopUp* Instance();
+    // A new popup from the template registry showing the card in mode Default, without a tile or
+    // extra text; nullptr (logged by the registry) while the template is missing.
+    static CardDeckInfoPopUp* OpenDefault(const DeckCard& card);
 
     // Fields, in declared order (all but the first two set in the template; the modal parts
     // antiTapPanel, backPanel and canvasGroup come from ModalPopUp).

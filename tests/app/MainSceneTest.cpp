@@ -20,7 +20,9 @@ protected:
     void SetUp() override {
         MakeServices();
         RegisterMarkerScenes();
-        for (const char* s : {"MapPopUp", "SummoningPopUp", "InventoryPopUp", "ShopPopUp"}) AddStandIn(s);
+        for (const char* s : {"SummoningPopUp", "InventoryPopUp", "ShopPopUp"}) AddStandIn(s);
+        AddStandIn("MapPopUp", "MapController");
+        AddStandIn("DungeonInfoPopup");
         MenuLinks::inventoryMaterialsTab = [this](GameObject* p) { tabs.push_back(p->name + ":Materials"); };
         MenuLinks::shopResourcesTab = [this](GameObject* p) { tabs.push_back(p->name + ":Resources"); };
     }
@@ -128,7 +130,9 @@ TEST_F(MainSceneTest, LaterVisitsPlayTheMusicAndCheckAtOnce) {
     EXPECT_FALSE(menu->antiTapPanel->activeSelf());
     EXPECT_EQ(Played("RM_Menu"), 1);
     EXPECT_TRUE(Opened("MapPopUp"));
-    EXPECT_TRUE(AppManager::AutoOpenCurrentLevel());  // the map clears it itself
+    // The map clears it as it reopens the level popup.
+    EXPECT_FALSE(AppManager::AutoOpenCurrentLevel());
+    EXPECT_TRUE(Opened("DungeonInfoPopup"));
     EXPECT_EQ(Played("Logo_reveal"), 0);
 }
 

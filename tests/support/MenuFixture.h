@@ -60,10 +60,12 @@ protected:
         engine().CreateObject("AssetsManager")->AddComponent<AssetsManager>();
     }
 
-    // A stand-in template for a screen built elsewhere: one object with a canvas.
-    void AddStandIn(const std::string& name) {
+    // A stand-in template for a screen built elsewhere: one object with a canvas (and the
+    // screen's controller without its parts, when one is named).
+    void AddStandIn(const std::string& name, const std::string& controller = {}) {
         std::vector<std::string> errors;
-        const std::string text = "{\"name\": \"" + name + "\", \"components\": [{\"type\": \"Canvas\"}]}";
+        const std::string extra = controller.empty() ? "" : ", {\"type\": \"" + controller + "\"}";
+        const std::string text = "{\"name\": \"" + name + "\", \"components\": [{\"type\": \"Canvas\"}" + extra + "]}";
         library.Add(platform::ui::ParseLayout(text, name + ".json", name, errors));
     }
 

@@ -22,6 +22,7 @@
 #include "app/WarningPopUpController.h"
 #include "collection/CardDeckInfoPopUp.h"
 #include "collection/CollectionLinks.h"
+#include "campaign/CampaignComponents.h"
 #include "data/AssetsManager.h"
 #include "data/SpriteStorage.h"
 #include "data/DataHooks.h"
@@ -78,6 +79,7 @@ inline void ResetShellStatics() {
     InfoPopUpController::ResetStatics();
     CardDeckInfoPopUp::ResetStatics();
     CollectionLinks::Reset();
+    ResetCampaignStatics();
     TutorialHooks::Reset();
     ShellTemplates::Reset();
     SoundManager::ResetStatics();

@@ -137,7 +137,6 @@ std::map<std::string, Emblem> Build() {
     add("arrowDown", Place(ArrowUp(), {0, 0}, 180, 1.0f));
     add("arrowRight", Place(ArrowUp(), {0, 0}, -90, 1.0f));
     add("arrowLeft", Place(ArrowUp(), {0, 0}, 90, 1.0f));
-    // A padlock: a rounded body under a shackle, with a keyhole engraved.
     add("lock", [](Vec p) {
         float body = SdRoundBox(p, {0, 0.3f}, {0.7f, 0.56f}, 0.14f);
         // The ring's lower half disappears behind the body.

@@ -91,8 +91,14 @@ float SdPolygon(Vec p, const std::vector<Vec>& v) {
 Image::Image(int width, int height) : w_(width), h_(height), px_(static_cast<size_t>(width) * height * 4, 0.0f) {}
 
 void Image::Fill(const Sdf& shape, const Paint& paint, float softness) {
-    for (int y = 0; y < h_; ++y)
-        for (int x = 0; x < w_; ++x) {
+    FillIn(0, 0, static_cast<float>(w_), static_cast<float>(h_), shape, paint, softness);
+}
+
+void Image::FillIn(float fx0, float fy0, float fx1, float fy1, const Sdf& shape, const Paint& paint, float softness) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(fx0))), y0 = std::max(0, static_cast<int>(std::floor(fy0)));
+    const int x1 = std::min(w_, static_cast<int>(std::ceil(fx1))), y1 = std::min(h_, static_cast<int>(std::ceil(fy1)));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
             Vec p{x + 0.5f, y + 0.5f};
             float d = shape(p);
             float cover = softness > 0 ? Clamp01(0.5f - d / (2.0f * softness)) : Clamp01(0.5f - d);
@@ -105,6 +111,10 @@ void Image::Fill(const Sdf& shape, const Paint& paint, float softness) {
             o[2] = c.b * a + o[2] * (1 - a);
             o[3] = a + o[3] * (1 - a);
         }
+}
+
+void Image::FillIn(float x0, float y0, float x1, float y1, const Sdf& shape, Rgba color, float softness) {
+    FillIn(x0, y0, x1, y1, shape, [color](Vec) { return color; }, softness);
 }
 
 void Image::Fill(const Sdf& shape, Rgba color, float softness) {

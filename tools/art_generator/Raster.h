@@ -44,6 +44,10 @@ public:
     // Paints `paint` over the picture where `shape` lies, with `softness` pixels of edge blur.
     void Fill(const Sdf& shape, const Paint& paint, float softness = 0.0f);
     void Fill(const Sdf& shape, Rgba color, float softness = 0.0f);
+    // The same, over the pixels of the box from (x0, y0) to (x1, y1) only (for small shapes on a
+    // large picture); the box is clipped to the picture.
+    void FillIn(float x0, float y0, float x1, float y1, const Sdf& shape, const Paint& paint, float softness = 0.0f);
+    void FillIn(float x0, float y0, float x1, float y1, const Sdf& shape, Rgba color, float softness = 0.0f);
     // Straight-alpha RGBA8.
     std::vector<uint8_t> ToRgba8() const;
     bool SavePng(const std::string& path, std::string* error) const;

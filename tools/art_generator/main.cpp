@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -704,6 +705,191 @@ void Scenery(const json& list, Output& out) {
     }
 }
 
+// ------------------------------------------------------------------ campaign map
+
+// A round medallion: dark rim, a face in `fill` with a bevel and gloss, an inner ring in `ring`.
+// kind "glow" draws a soft halo of `fill` instead, kind "shadow" a soft dark ellipse.
+void Medallions(const json& list, Output& out) {
+    const std::string where0 = "mapArt.medallions";
+    if (!list.is_array()) Fail(where0 + " must be a list");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& m = list[i];
+        std::string where = where0 + "[" + std::to_string(i) + "]";
+        std::string name = NeedString(m, "name", where);
+        int size = NeedInt(m, "size", where, 8, 1024);
+        std::string kind = m.value("kind", "medallion");
+        Rgba fill = ColorOr(m, "fill", where, {0.6f, 0.6f, 0.6f, 1});
+        Rgba ring = ColorOr(m, "ring", where, Lighten(fill, 0.45f));
+        float S = static_cast<float>(size), c = S / 2;
+        Image img(size, size);
+        if (kind == "glow") {
+            for (int k = 0; k < 6; ++k) {
+                float r = S * (0.5f - 0.05f * static_cast<float>(k));
+                img.Fill([=](Vec p) { return SdCircle(p, {c, c}, r); }, WithAlpha(fill, 0.16f), S * 0.06f);
+            }
+        } else if (kind == "shadow") {
+            img.Fill([=](Vec p) { return SdCircle({p.x, c + (p.y - c) * 1.25f}, {c, c}, S * 0.4f) / 1.25f; },
+                     Rgba{0, 0, 0, 0.45f}, S * 0.08f);
+        } else if (kind == "medallion") {
+            img.Fill([=](Vec p) { return SdCircle(p, {c, c}, S * 0.48f); }, Shade(fill, 0.3f));
+            img.Fill([=](Vec p) { return SdCircle(p, {c, c}, S * 0.44f); }, VerticalGradient(0, S, Lighten(ring, 0.2f), Shade(ring, 0.7f)));
+            img.Fill([=](Vec p) { return SdCircle(p, {c, c}, S * 0.37f); }, Shade(fill, 0.45f));
+            img.Fill([=](Vec p) { return SdCircle(p, {c, c}, S * 0.35f); }, VerticalGradient(S * 0.15f, S * 0.85f, Lighten(fill, 0.25f), Shade(fill, 0.78f)));
+            img.Fill([=](Vec p) { return Intersect(SdCircle(p, {c, c}, S * 0.33f), SdCircle(p, {c - S * 0.1f, c - S * 0.16f}, S * 0.26f)); },
+                     Rgba{1, 1, 1, 0.18f}, 1.5f);
+        } else {
+            Fail(where + ": unknown \"kind\" \"" + kind + "\" (medallion, glow, shadow)");
+        }
+        out.Save(name, img);
+    }
+}
+
+// One episode's region of the world map: ground with soft patches, the kind's scenery scattered
+// over it by a sequence seeded with the name, and a darkened rim. Kinds: cellar, forest, marsh,
+// volcano, snow, storm.
+void MapRegion(Image& img, const std::string& kind, Rgba ground, Rgba accent, Rgba trim, Dice& dice) {
+    float W = static_cast<float>(img.width()), H = static_cast<float>(img.height());
+    img.Fill([](Vec) { return -1e6f; }, VerticalGradient(0, H, Lighten(ground, 0.08f), Shade(ground, 0.85f)));
+    for (int k = 0; k < 46; ++k) {
+        Vec c{dice.Range(0, W), dice.Range(0, H)};
+        float r = dice.Range(0.05f, 0.16f) * W;
+        Rgba tone = dice.Next() < 0.5f ? Lighten(ground, 0.1f) : Shade(ground, 0.88f);
+        img.FillIn(c.x - r * 1.6f, c.y - r * 1.6f, c.x + r * 1.6f, c.y + r * 1.6f,
+                   [c, r](Vec p) { return SdCircle(p, c, r); }, WithAlpha(tone, 0.5f), r * 0.6f);
+    }
+    auto scatter = [&](int count, const std::function<void(Vec, float)>& draw, float lo, float hi) {
+        for (int k = 0; k < count; ++k) draw({dice.Range(0, W), dice.Range(0, H)}, dice.Range(lo, hi));
+    };
+    Rgba ink = Shade(ground, 0.35f);
+    if (kind == "cellar") {
+        float tile = W / 9.0f;
+        for (float y = 0; y < H; y += tile * 0.7f)
+            for (float x = (static_cast<int>(y / (tile * 0.7f)) % 2) * tile * -0.5f; x < W; x += tile) {
+                Vec c{x + tile / 2, y + tile * 0.35f};
+                Rgba t = Shade(ground, dice.Range(0.8f, 1.12f));
+                img.FillIn(c.x - tile, c.y - tile, c.x + tile, c.y + tile,
+                           [c, tile](Vec p) { return SdRoundBox(p, c, {tile * 0.46f, tile * 0.31f}, 4); }, WithAlpha(t, 0.75f));
+            }
+        scatter(14, [&](Vec c, float r) {  // torches: a glow and a flame
+            img.FillIn(c.x - r * 4, c.y - r * 4, c.x + r * 4, c.y + r * 4, [c, r](Vec p) { return SdCircle(p, c, r * 2.6f); },
+                       WithAlpha(trim, 0.22f), r * 1.8f);
+            Emblem f = EmblemNamed("flame", "mapArt");
+            img.FillIn(c.x - r, c.y - r, c.x + r, c.y + r, At(f.shape, c, r), accent);
+        }, 9, 14);
+        scatter(10, [&](Vec c, float r) {  // barrels
+            img.FillIn(c.x - r * 1.2f, c.y - r * 1.2f, c.x + r * 1.2f, c.y + r * 1.2f, [c, r](Vec p) { return SdCircle(p, c, r); }, ink);
+            img.FillIn(c.x - r, c.y - r, c.x + r, c.y + r, [c, r](Vec p) { return SdCircle(p, c, r * 0.82f); },
+                       VerticalGradient(c.y - r, c.y + r, Lighten(trim, 0.1f), Shade(trim, 0.55f)));
+        }, 10, 18);
+    } else if (kind == "forest") {
+        for (int k = 0; k < 220; ++k) {
+            Vec c{dice.Range(-10, W + 10), dice.Range(-10, H + 10)};
+            float r = dice.Range(12, 26);
+            Rgba leaf = Mix(accent, trim, dice.Range(0, 0.5f));
+            img.FillIn(c.x - r * 1.5f, c.y - r * 1.5f, c.x + r * 1.5f, c.y + r * 1.9f,
+                       [c, r](Vec p) { return SdCircle(p, {c.x + r * 0.2f, c.y + r * 0.35f}, r); }, WithAlpha(ink, 0.5f), 3);
+            img.FillIn(c.x - r * 1.5f, c.y - r * 1.5f, c.x + r * 1.5f, c.y + r * 1.5f, [c, r](Vec p) {
+                return Union(SdCircle(p, c, r), Union(SdCircle(p, {c.x - r * 0.55f, c.y + r * 0.2f}, r * 0.7f),
+                                                      SdCircle(p, {c.x + r * 0.55f, c.y + r * 0.25f}, r * 0.65f)));
+            }, VerticalGradient(c.y - r, c.y + r, Lighten(leaf, 0.15f), Shade(leaf, 0.75f)));
+        }
+    } else if (kind == "marsh") {
+        scatter(16, [&](Vec c, float r) {
+            img.FillIn(c.x - r * 2.2f, c.y - r * 1.3f, c.x + r * 2.2f, c.y + r * 1.3f,
+                       [c, r](Vec p) { return SdCircle({c.x + (p.x - c.x) * 0.55f, p.y}, c, r) ; }, Shade(accent, 0.75f), 3);
+            img.FillIn(c.x - r * 2.2f, c.y - r * 1.3f, c.x + r * 2.2f, c.y + r * 1.3f,
+                       [c, r](Vec p) { return SdCircle({c.x + (p.x - c.x) * 0.55f, p.y}, c, r * 0.86f); },
+                       VerticalGradient(c.y - r, c.y + r, Lighten(accent, 0.2f), accent));
+            for (int w = 0; w < 3; ++w) {
+                float y = c.y - r * 0.4f + r * 0.35f * static_cast<float>(w), len = r * 0.7f;
+                img.FillIn(c.x - len, y - 3, c.x + len, y + 3,
+                           [c, y, len](Vec p) { return SdSegment(p, {c.x - len * 0.6f, y}, {c.x + len * 0.6f, y}, 1.2f); },
+                           WithAlpha(Lighten(accent, 0.6f), 0.6f));
+            }
+        }, 26, 48);
+        scatter(90, [&](Vec c, float r) {  // reeds
+            for (int k = -1; k <= 1; ++k) {
+                Vec a{c.x + static_cast<float>(k) * 4, c.y}, b{c.x + static_cast<float>(k) * 7, c.y - r};
+                img.FillIn(c.x - 14, c.y - r - 4, c.x + 14, c.y + 4, [a, b](Vec p) { return SdSegment(p, a, b, 1.4f); }, trim);
+            }
+        }, 12, 22);
+    } else if (kind == "volcano") {
+        for (int k = 0; k < 5; ++k) {  // lava rivers
+            Vec a{dice.Range(0, W), -10};
+            for (int s2 = 0; s2 < 8; ++s2) {
+                Vec b{a.x + dice.Range(-60, 60), a.y + H / 7};
+                img.FillIn(std::min(a.x, b.x) - 30, a.y - 30, std::max(a.x, b.x) + 30, b.y + 30,
+                           [a, b](Vec p) { return SdSegment(p, a, b, 16); }, WithAlpha(accent, 0.35f), 10);
+                img.FillIn(std::min(a.x, b.x) - 12, a.y - 12, std::max(a.x, b.x) + 12, b.y + 12,
+                           [a, b](Vec p) { return SdSegment(p, a, b, 5); }, Lighten(accent, 0.3f));
+                a = b;
+            }
+        }
+        scatter(70, [&](Vec c, float r) {  // crags
+            std::vector<Vec> v;
+            for (int q = 0; q < 6; ++q) {
+                float ang = static_cast<float>(q) * 1.047f + dice.Range(-0.3f, 0.3f), rr = r * dice.Range(0.6f, 1.0f);
+                v.push_back({c.x + std::cos(ang) * rr, c.y + std::sin(ang) * rr * 0.8f});
+            }
+            img.FillIn(c.x - r * 1.3f, c.y - r * 1.3f, c.x + r * 1.3f, c.y + r * 1.3f, [v](Vec p) { return SdPolygon(p, v) - 2; }, ink);
+            img.FillIn(c.x - r * 1.3f, c.y - r * 1.3f, c.x + r * 1.3f, c.y + r * 1.3f, [v](Vec p) { return SdPolygon(p, v); },
+                       VerticalGradient(c.y - r, c.y + r, Lighten(trim, 0.2f), Shade(trim, 0.6f)));
+        }, 10, 26);
+    } else if (kind == "snow") {
+        scatter(30, [&](Vec c, float r) {
+            img.FillIn(c.x - r * 1.5f, c.y - r, c.x + r * 1.5f, c.y + r, [c, r](Vec p) { return SdCircle({c.x + (p.x - c.x) * 0.6f, p.y}, c, r * 0.6f); },
+                       WithAlpha(Rgba{1, 1, 1, 1}, 0.45f), r * 0.3f);
+        }, 30, 60);
+        scatter(120, [&](Vec c, float r) {  // pines with snowy tops
+            std::vector<Vec> t{{c.x, c.y - r * 1.6f}, {c.x + r * 0.8f, c.y + r * 0.5f}, {c.x - r * 0.8f, c.y + r * 0.5f}};
+            img.FillIn(c.x - r, c.y - r * 1.8f, c.x + r, c.y + r * 0.9f, [t](Vec p) { return SdPolygon(p, t) - 1.5f; }, Shade(accent, 0.4f));
+            img.FillIn(c.x - r, c.y - r * 1.8f, c.x + r, c.y + r * 0.9f, [t](Vec p) { return SdPolygon(p, t); }, accent);
+            img.FillIn(c.x - r, c.y - r * 1.8f, c.x + r, c.y + r * 0.9f,
+                       [t, c, r](Vec p) { return Intersect(SdPolygon(p, t), p.y - (c.y - r * 0.9f)); }, trim);
+        }, 10, 18);
+    } else if (kind == "storm") {
+        scatter(60, [&](Vec c, float r) {  // spires of rock
+            std::vector<Vec> v{{c.x - r * 0.5f, c.y + r}, {c.x - r * 0.15f, c.y - r * 1.4f}, {c.x + r * 0.2f, c.y - r * 0.9f},
+                               {c.x + r * 0.55f, c.y + r}};
+            img.FillIn(c.x - r, c.y - r * 1.6f, c.x + r, c.y + r * 1.2f, [v](Vec p) { return SdPolygon(p, v) - 2; }, ink);
+            img.FillIn(c.x - r, c.y - r * 1.6f, c.x + r, c.y + r * 1.2f, [v](Vec p) { return SdPolygon(p, v); },
+                       VerticalGradient(c.y - r * 1.4f, c.y + r, Lighten(accent, 0.25f), Shade(accent, 0.7f)));
+        }, 12, 30);
+        scatter(18, [&](Vec c, float r) {  // low clouds
+            img.FillIn(c.x - r * 3, c.y - r * 2, c.x + r * 3, c.y + r * 2, [c, r](Vec p) {
+                return Union(SdRoundBox(p, c, {r * 2.0f, r * 0.45f}, r * 0.45f), SdCircle(p, {c.x - r * 0.5f, c.y - r * 0.4f}, r * 0.8f));
+            }, WithAlpha(Lighten(ground, 0.35f), 0.45f), r * 0.3f);
+        }, 20, 38);
+        Emblem bolt = EmblemNamed("bolt", "mapArt");
+        scatter(9, [&](Vec c, float r) { img.FillIn(c.x - r, c.y - r, c.x + r, c.y + r, At(bolt.shape, c, r), trim); }, 14, 24);
+    } else {
+        Fail("mapArt.regions: unknown \"kind\" \"" + kind + "\" (cellar, forest, marsh, volcano, snow, storm)");
+    }
+    // The rim darkens towards the left and right edges, so the path in the middle reads first.
+    img.Fill([W](Vec p) { return std::min(p.x, W - p.x) - W * 0.04f; }, Rgba{0, 0, 0, 0.35f}, W * 0.12f);
+}
+
+void MapArt(const json& spec, Output& out) {
+    if (!spec.is_object()) Fail("mapArt must be an object");
+    if (spec.contains("medallions")) Medallions(spec.at("medallions"), out);
+    if (!spec.contains("regions")) return;
+    const json& list = spec.at("regions");
+    if (!list.is_array()) Fail("mapArt.regions must be a list");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& r = list[i];
+        std::string where = "mapArt.regions[" + std::to_string(i) + "]";
+        std::string name = NeedString(r, "name", where);
+        int w = NeedInt(r, "width", where, 8, 2048), h = NeedInt(r, "height", where, 8, 2048);
+        Rgba ground = ColorOr(r, "ground", where, {0.4f, 0.4f, 0.4f, 1});
+        Rgba accent = ColorOr(r, "accent", where, Lighten(ground, 0.3f));
+        Rgba trim = ColorOr(r, "trim", where, Lighten(ground, 0.6f));
+        Dice dice(name);
+        Image img(w, h);
+        MapRegion(img, NeedString(r, "kind", where), ground, accent, trim, dice);
+        out.Save(name, img);
+    }
+}
+
 void Generate(const json& m, Output& out) {
     if (!m.is_object()) Fail("the manifest must be a JSON object");
     if (m.value("format", 0) != 1) Fail("\"format\" must be 1");
@@ -728,6 +914,7 @@ void Generate(const json& m, Output& out) {
     if (m.contains("panels")) Panels(m.at("panels"), out, "panels", false);
     if (m.contains("buttons")) Panels(m.at("buttons"), out, "buttons", true);
     if (m.contains("scenery")) Scenery(m.at("scenery"), out);
+    if (m.contains("mapArt")) MapArt(m.at("mapArt"), out);
     out.Finish();
 }
 

@@ -357,18 +357,27 @@ def main():
         n = LEVEL_COUNTS[e]
         starts.append(g)
         top_down = e % 2 == 1
-        pos = [[round(-300 + 600 * ((i % 4) in (1, 2)) * (1 if (i // 4) % 2 == 0 else -1) * 0.5 + 150 * (i % 2), 1),
-                (-700 + 140 * i) * (-1 if top_down else 1)] for i in range(n)]
+        # The map: each episode is one 1080 x 1920 region of a tall world map, the first at the
+        # bottom. Its levels wind up the region between the title plate and the navigation bar;
+        # three path dots lie in each gap.
+        span = 1050 if n > 5 else 900
+        zigzag = [-320, 0, 320, 0]
+        pos = []
+        for i in range(n):
+            t = i / (n - 1)
+            x = zigzag[(i + e) % 4]
+            y = round((-span / 2 + span * t) * (-1 if top_down else 1) - 30, 1)
+            pos.append([x, y])
         dots = []
         for i in range(n - 1):
             a, b = pos[i], pos[i + 1]
-            for t in (1 / 3, 2 / 3):
-                dots.append([round(a[0] + (b[0] - a[0]) * t, 1), round(a[1] + (b[1] - a[1]) * t, 1)])
+            for k in (1, 2, 3):
+                dots.append([round(a[0] + (b[0] - a[0]) * k / 4, 1), round(a[1] + (b[1] - a[1]) * k / 4, 1)])
         en = f"Episode_{e}_{key}"
         enames.append(en)
         write(f"episodes/{en}.json", dict(name=en, type="CampaignEpisode", levelsIDs=list(range(g, g + n)),
               background=f"Backgrounds/{key}", buildTopToDown=top_down, levelsPositions=pos, dotsPositions=dots,
-              mapPosition=[[-250, 250, -250, 250, -250, 250][e], -900 + 360 * e]))
+              mapPosition=[0, 4800 - 1920 * e]))
         g += n
     write("Campaign.json", dict(name="Campaign", type="Campaign", episodes=enames))
 
