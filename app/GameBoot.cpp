@@ -14,6 +14,7 @@
 #include "app/StartSceneController.h"
 #include "app/UiWidgets.h"
 #include "app/WarningPopUpController.h"
+#include "battle/BattleComponents.h"
 #include "data/AssetsManager.h"
 #include "data/ScriptableObjectsLoader.h"
 #include "data/TimersController.h"
@@ -59,6 +60,8 @@ void RegisterGameComponents() {
     ui::RegisterUiType<ScriptableObjectsLoader>();
     // The menu scene's controllers, its top bar, popups and loot tiles.
     RegisterMenuComponents();
+    // The battle scenes' field, cards, effects and flow.
+    RegisterBattleComponents();
 
     // Localized texts show on the label of their object.
     LocalizedText::Setter() = [](platform::engine::GameObject* object, const std::string& text) {
