@@ -17,6 +17,7 @@
 // Everything after StartAttack runs in tween completions; each one checks its cards again, so
 // a card destroyed meanwhile is simply skipped.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "data/GameSetting.h"
@@ -87,8 +88,12 @@ public:
     static void DeclareFields(platform::ui::Fields<AttackController>& f);
 
 private:
+    void EndAnimation(uint64_t serial);
+    void Wait(float seconds, std::function<void()> then);
     // The splash flight of the running attack, fixed when it starts.
     float flightTime_ = 0;
+    // Counts attacks, so a finished attack's late tween cannot end a newer attack's animation.
+    uint64_t attackSerial_ = 0;
 };
 
 }  // namespace runemarch

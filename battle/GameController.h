@@ -174,6 +174,7 @@ private:
     bool AnyBusy(GroupTypes group) const;
     void OpenPopUp(const char* which);
     bool moveRunning_ = false;
+    bool abandoned_ = false;  // set-up found no hero: the scene goes back to the menu
 };
 
 }  // namespace runemarch
