@@ -47,7 +47,7 @@ public:
     bool freezeResistance = false;
     bool fireResistance = false;
     bool lightningResistance = false;
-    std::vector<PassiveAbility*> passiveAbility;
+    std::vector<::runemarch::PassiveAbility*> passiveAbility;
     std::unique_ptr<::runemarch::BuffAbility> buffAbility;
     std::unique_ptr<::runemarch::DebuffAbility> debuffAbility;
     std::unique_ptr<::runemarch::EffectAbility> effectAbility;
@@ -84,7 +84,7 @@ public:
     bool FreezeResistance() const { return freezeResistance; }
     bool FireResistance() const { return fireResistance; }
     bool LightningResistance() const { return lightningResistance; }
-    const std::vector<PassiveAbility*>& PassiveAbility() const { return passiveAbility; }
+    const std::vector<::runemarch::PassiveAbility*>& PassiveAbility() const { return passiveAbility; }
     ::runemarch::BuffAbility* BuffAbility() const { return buffAbility.get(); }
     ::runemarch::DebuffAbility* DebuffAbility() const { return debuffAbility.get(); }
     ::runemarch::EffectAbility* EffectAbility() const { return effectAbility.get(); }
@@ -120,7 +120,7 @@ public:
     void UpdateHP();
 
     // The icon name of an ability kind as the view shows it.
-    static std::string IconName(PassiveAbility::Abilities kind);
+    static std::string IconName(::runemarch::PassiveAbility::Abilities kind);
     // The own-resurrection icon: "Resurrection_Self".
     static std::string SelfResurrectionIcon();
 

@@ -248,12 +248,13 @@ private:
     Routine PlaceFixed(GroupTypes group);
     Routine SummonFlight(Ref<CardBase> card, Ref<GameObject> bolide, Ref<GameObject> burst, Vec3 destination,
                          GroupTypes group, bool full, float duration);
-    void SummonLanded(CardBase* card, GameObject* bolide, GameObject* burst, GroupTypes group, bool full);
+    void SummonLanded(CardBase* card, GameObject* bolide, GameObject* burst, Vec3 destination, GroupTypes group,
+                      bool full);
     void StartNextBatch();
     void StopSummonBatch();
-    void SetFriendsActive(bool active, bool (*pick)(CardBase*));
 
-    // The batch under way: its side, and whether it closed (took its slots).
+    // The batch under way: whether one runs, its side, whether it closed (took its slots), its size.
+    bool batchActive_ = false;
     GroupTypes batchGroup_ = GroupTypes::Enemy;
     bool batchClosed_ = false;
     size_t batchSize_ = 0;
