@@ -1,11 +1,19 @@
 #include "battle/BattleComponents.h"
 
+#include "battle/AIController.h"
+#include "battle/AbilitiesController.h"
 #include "battle/ArrowFX.h"
+#include "battle/AttackController.h"
 #include "battle/BattleHooks.h"
 #include "battle/CameraChange.h"
+#include "battle/CardBase.h"
+#include "battle/CardController.h"
 #include "battle/CardFXController.h"
 #include "battle/CardTapController.h"
 #include "battle/CardUIController.h"
+#include "battle/FieldController.h"
+#include "battle/GameAssetsManager.h"
+#include "battle/GameController.h"
 #include "battle/GameSceneController.h"
 #include "battle/ItemController.h"
 #include "battle/ParticlePlay.h"
@@ -25,6 +33,14 @@ void RegisterBattleComponents() {
     ui::RegisterUiType<CameraChange>();
     ui::RegisterUiType<ItemController>();
     // The field, the card entity and state, the abilities, the flow (one line per type).
+    ui::RegisterUiType<GameAssetsManager>();
+    ui::RegisterUiType<FieldController>();
+    ui::RegisterUiType<AbilitiesController>();
+    ui::RegisterUiType<CardBase>();
+    ui::RegisterUiType<CardController>();
+    ui::RegisterUiType<AttackController>();
+    ui::RegisterUiType<AIController>();
+    ui::RegisterUiType<GameController>();
 }
 
 void ResetBattleViewStatics() { BattleHooks::Reset(); }
