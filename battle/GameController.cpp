@@ -49,6 +49,14 @@ void GameControllerHooks::Reset() {
 
 int32_t GameController::isContinue = 0;
 
+void ResetBattleFlowStatics() {
+    GameController::ResetStatics();
+    AttackController::ResetStatics();
+    AIController::ResetStatics();
+    GameControllerHooks::Reset();
+    BattleTrace::ResetStatics();
+}
+
 namespace {
 Ref<GameController>& Live() {
     static Ref<GameController> live;
@@ -206,7 +214,7 @@ void GameController::EndMoves() {
 // The four phases
 
 void GameController::StartMoves() {
-    if (moveRunning_ || ItemController::SpellActive() || isWaiting || isContinue == 2) {
+    if (moveRunning_ || ItemController::SpellActive() || isWaiting) {
         platform::system::LogDebug("GameController: StartMoves ignored while the game is acting");
         return;
     }

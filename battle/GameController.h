@@ -177,4 +177,7 @@ private:
     bool abandoned_ = false;  // set-up found no hero: the scene goes back to the menu
 };
 
+// Clears every static of the battle flow (turn loop, attack, opponent, their hooks, the trace).
+void ResetBattleFlowStatics();
+
 }  // namespace runemarch
