@@ -5,6 +5,7 @@
 #include "app/AnalyticsManager.h"
 #include "app/AppManager.h"
 #include "app/LocalizationManager.h"
+#include "app/ShellLinks.h"
 #include "app/WarningPopUpController.h"
 #include "battle/AbilitiesController.h"
 #include "battle/AIController.h"
@@ -119,7 +120,15 @@ void GameController::OnDestroy() {
 }
 
 void GameController::DeclareFields(platform::ui::Fields<GameController>& f) {
-    f.Add("text", &GameController::text).Add("bgF", &GameController::bgF).Add("bgE", &GameController::bgE);
+    using G = GameController;
+    f.Add("text", &G::text)
+        .Add("bgF", &G::bgF)
+        .Add("bgE", &G::bgE)
+        .Method("OnLeaveButtonClick", &G::OnLeaveButtonClick)
+        .Method("Leave", &G::Leave)
+        .Method("Revive", &G::Revive)
+        .Method("OnGiveUp", &G::OnGiveUp)
+        .Method("StartCheatWin", &G::StartCheatWin);
 }
 
 int32_t GameController::Stage() {
@@ -465,7 +474,8 @@ void GameController::OpenPopUp(const char* which) {
         hook();
         return;
     }
-    const platform::engine::Template* t = victory ? AssetsManager::VictoryPopUp() : AssetsManager::DefeatedPopUp();
+    const platform::engine::Template* t = nullptr;
+    if (AssetsManager::instance) t = victory ? AssetsManager::VictoryPopUp() : AssetsManager::DefeatedPopUp();
     if (!t) {
         platform::system::LogWarning(std::string("GameController: no ") + which + " popup template; nothing opens");
         return;
@@ -504,8 +514,10 @@ void GameController::OnGiveUp() {
 }
 
 void GameController::OnLeaveButtonClick() {
-    const platform::engine::Template* t = AssetsManager::WarningPopUp();
-    if (!t || !platform::engine::Engine::Current().Instantiate(*t)) return;
+    // The scene's template registry when it has one, else the shell's own layout folder.
+    const platform::engine::Template* t = AssetsManager::instance ? AssetsManager::WarningPopUp() : nullptr;
+    GameObject* popUp = t ? platform::engine::Engine::Current().Instantiate(*t) : ShellTemplates::Instantiate("WarningPopUp");
+    if (!popUp) return;
     using W = WarningPopUpController;
     W::SetText("PopUps.Warning.LeaveGame.Name", "PopUps.Warning.LeaveGame.Text", true);
     Ref<GameController> self(this);

@@ -1,5 +1,7 @@
 #include "tests/support/BattleDriver.h"
 
+#include <chrono>
+
 #include "app/AppManager.h"
 #include "app/GameBoot.h"
 #include "battle/BattleComponents.h"
@@ -54,7 +56,24 @@ std::pair<CardBase*, CardBase*> BattleDriver::Choose() {
     return {attacker, target};
 }
 
-void BattleDriver::TapCard(CardBase* card) { ui_.TapAt(ui_.ScreenPointOf(card->gameObject())); }
+namespace {
+double Since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+}  // namespace
+
+void BattleDriver::Count(double seconds, int frames) {
+    stats_.frames += frames;
+    stats_.totalSeconds += seconds;
+    const double each = seconds / frames;
+    if (each > stats_.maxSeconds) stats_.maxSeconds = each;
+}
+
+void BattleDriver::TapCard(CardBase* card) {
+    const auto t0 = std::chrono::steady_clock::now();
+    ui_.TapAt(ui_.ScreenPointOf(card->gameObject()));
+    Count(Since(t0), 2);
+}
 
 bool BattleDriver::PlayMove() {
     auto [attacker, target] = Choose();
@@ -92,7 +111,9 @@ BattleDriver::Outcome BattleDriver::PlayToEnd(double maxGameSeconds) {
                 failedTaps = 0;
             }
         }
+        const auto t0 = std::chrono::steady_clock::now();
         game_.Step();
+        Count(Since(t0), 1);
     }
     if (problem_.empty()) problem_ = "the battle did not end in time";
     return Outcome::Stuck;

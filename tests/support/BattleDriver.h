@@ -46,8 +46,19 @@ public:
     int32_t Moves() const { return moves_; }
     const std::string& problem() const { return problem_; }
 
+    // Wall-clock cost of the frames PlayToEnd ran (a tap's two frames are timed together and
+    // counted as two frames of half the cost each).
+    struct FrameStats {
+        int64_t frames = 0;
+        double totalSeconds = 0;
+        double maxSeconds = 0;
+    };
+    const FrameStats& Stats() const { return stats_; }
+
 private:
     void TapCard(CardBase* card);
+    void Count(double seconds, int frames);
+    FrameStats stats_;
     TestGame& game_;
     UiDriver& ui_;
     int32_t moves_ = 0;
