@@ -176,7 +176,7 @@ void GameController::SetGame() {
         abandoned_ = true;
         isWaiting = false;
         if (startGame.IsRunning()) StopCoroutine(startGame);
-        AppManager::LoadScene(AppManager::kMenuScene);
+        StartCoroutine(BackToMenu());
         return;
     }
 
@@ -193,6 +193,12 @@ void GameController::SetGame() {
     for (DeckCard& c : enemiesCards) AnalyticsManager::LogCardParticipatedInBattle(stage, c, false);
     PlayerData::OnLevelStarted(stage);
     if (stage == 4 && GameControllerHooks::tutorialStartSmall) GameControllerHooks::tutorialStartSmall(1);
+}
+
+// One frame later, so the scene's own opening of the fade panel cannot cancel the way out.
+Routine GameController::BackToMenu() {
+    co_await platform::engine::NextFrame();
+    AppManager::LoadScene(AppManager::kMenuScene);
 }
 
 Routine GameController::StartGame() {

@@ -169,6 +169,7 @@ public:
 
 private:
     void EndMoves();
+    Routine BackToMenu();
     void SetBanner(const char* banner);
     void SetAntiTap(bool on);
     bool AnyBusy(GroupTypes group) const;

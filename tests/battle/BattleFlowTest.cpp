@@ -162,6 +162,40 @@ TEST_F(WholeBattleTest, ALostBattleEndsInDefeatAndTheReviveRebuildsTheDeckInOrde
     EXPECT_TRUE(headless.game().StepUntil([] { return BattleDriver::PlayerTurnOpen(); }, 60 * 20));
 }
 
+TEST_F(WholeBattleTest, ALevelWhoseEnemiesAreAllGoneOpensIntoAVictory) {
+    HeadlessGame headless;
+    ASSERT_TRUE(headless.BootToFirstBattle()) << headless.error();
+    // An enemy deck that deals nothing: its side counts as dealt and the opening already wins.
+    DungeonData* level = GameSetting::DungeonData(0, 0);
+    ASSERT_NE(level, nullptr);
+    level->DungeonCards().clear();
+    BattleTrace::SetEnabled(true);
+    ASSERT_TRUE(headless.EnterBattle(0, 0)) << headless.error();
+    EXPECT_TRUE(headless.game().StepUntil([] { return GameController::isContinue == 2; }, 60 * 10));
+    EXPECT_TRUE(GameController::instance()->CheckGameWin());
+    EXPECT_EQ(BattleTrace::Count(BattleTrace::EndCheck), 1);
+    EXPECT_EQ(PlayerData::GetLevelWins(0), 1);
+}
+
+TEST_F(WholeBattleTest, ADeckWithoutAHeroGoesBackToTheMenuAndAMissingHeroIsSkipped) {
+    HeadlessGame headless;
+    ASSERT_TRUE(headless.BootToFirstBattle()) << headless.error();
+    const int32_t deck = PlayerData::SelectedDeck();
+    std::vector<std::string> units;
+    for (const auto& c : PlayerData::GetDeckCardsData(deck))
+        if (c) units.push_back(c->GetPlayerDataId());
+    ASSERT_FALSE(units.empty());
+    PlayerData::SetDeck("Nobody_Here.1", units, deck);
+    platform::system::LogCapture log;
+    PlayerData::SetCurrentEpisode(0);
+    PlayerData::SetCurrentLevel(0);
+    AppManager::LoadScene(AppManager::BattleSceneForMode(AppManager::mode));
+    EXPECT_TRUE(headless.game().StepUntil([&] { return headless.game().engine().activeSceneIndex() == 1; }, 60 * 10));
+    bool said = false;
+    for (const auto& line : log.Lines()) said = said || line.text.find("has no hero; back to the menu") != std::string::npos;
+    EXPECT_TRUE(said);
+}
+
 TEST_F(WholeBattleTest, TheSameSeedPlaysTheSameBattle) {
     std::string traces[2];
     for (std::string& trace : traces) {
