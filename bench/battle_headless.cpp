@@ -30,10 +30,16 @@ void StrengthenDeck() {
         if (c) PlayerData::UpgradeCard(c->GetPlayerDataId(), kDeckLevel, 0);
 }
 
+int64_t CountObjects(runemarch::platform::engine::GameObject* o) {
+    int64_t n = 1;
+    for (int i = 0; i < o->childCount(); ++i) n += CountObjects(o->GetChild(i));
+    return n;
+}
+
 void BM_HeadlessBattle(benchmark::State& state) {
     runemarch::platform::system::SetLogSink([](runemarch::platform::system::LogLevel, std::string_view) {});
     double gameSeconds = 0, wallSeconds = 0, busiest = 0;
-    int64_t frames = 0, moves = 0, victories = 0;
+    int64_t frames = 0, moves = 0, victories = 0, objects = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto headless = std::make_unique<HeadlessGame>(4242);
@@ -47,6 +53,8 @@ void BM_HeadlessBattle(benchmark::State& state) {
             break;
         }
         const double start = headless->game().engine().time();
+        objects = 0;
+        for (auto* root : headless->game().engine().RootObjects()) objects += CountObjects(root);
         state.ResumeTiming();
         const BattleDriver::Outcome outcome = headless->driver().PlayToEnd(3600.0);
         state.PauseTiming();
@@ -72,6 +80,7 @@ void BM_HeadlessBattle(benchmark::State& state) {
     state.counters["game_s_per_battle"] = gameSeconds / static_cast<double>(state.iterations());
     state.counters["player_moves"] = static_cast<double>(moves) / static_cast<double>(state.iterations());
     state.counters["victories"] = static_cast<double>(victories);
+    state.counters["objects_at_start"] = static_cast<double>(objects);
 }
 BENCHMARK(BM_HeadlessBattle)->Unit(benchmark::kMillisecond)->Iterations(3);
 
