@@ -39,7 +39,7 @@ int64_t CountObjects(runemarch::platform::engine::GameObject* o) {
 void BM_HeadlessBattle(benchmark::State& state) {
     runemarch::platform::system::SetLogSink([](runemarch::platform::system::LogLevel, std::string_view) {});
     double gameSeconds = 0, wallSeconds = 0, busiest = 0;
-    int64_t frames = 0, moves = 0, victories = 0, objects = 0;
+    int64_t frames = 0, moves = 0, victories = 0, objects = 0, busiestFrame = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto headless = std::make_unique<HeadlessGame>(4242);
@@ -65,7 +65,10 @@ void BM_HeadlessBattle(benchmark::State& state) {
         const auto& stats = headless->driver().Stats();
         gameSeconds += headless->game().engine().time() - start;
         wallSeconds += stats.totalSeconds;
-        busiest = std::max(busiest, stats.maxSeconds);
+        if (stats.maxSeconds > busiest) {
+            busiest = stats.maxSeconds;
+            busiestFrame = stats.busiestFrame;
+        }
         frames += stats.frames;
         moves += headless->driver().Moves();
         victories += outcome == BattleDriver::Outcome::Victory ? 1 : 0;
@@ -80,6 +83,7 @@ void BM_HeadlessBattle(benchmark::State& state) {
     state.counters["game_s_per_battle"] = gameSeconds / static_cast<double>(state.iterations());
     state.counters["player_moves"] = static_cast<double>(moves) / static_cast<double>(state.iterations());
     state.counters["victories"] = static_cast<double>(victories);
+    state.counters["busiest_frame_index"] = static_cast<double>(busiestFrame);
     state.counters["objects_at_start"] = static_cast<double>(objects);
 }
 BENCHMARK(BM_HeadlessBattle)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -63,10 +63,13 @@ double Since(std::chrono::steady_clock::time_point t0) {
 }  // namespace
 
 void BattleDriver::Count(double seconds, int frames) {
+    const double each = seconds / frames;
+    if (each > stats_.maxSeconds) {
+        stats_.maxSeconds = each;
+        stats_.busiestFrame = stats_.frames;
+    }
     stats_.frames += frames;
     stats_.totalSeconds += seconds;
-    const double each = seconds / frames;
-    if (each > stats_.maxSeconds) stats_.maxSeconds = each;
 }
 
 void BattleDriver::TapCard(CardBase* card) {

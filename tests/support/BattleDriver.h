@@ -52,6 +52,7 @@ public:
         int64_t frames = 0;
         double totalSeconds = 0;
         double maxSeconds = 0;
+        int64_t busiestFrame = 0;  // index, counted from the first frame PlayToEnd ran
     };
     const FrameStats& Stats() const { return stats_; }
 
