@@ -39,7 +39,8 @@ TEST_F(AttackTest, MeleeHitLandsAfterOneFlightAndTheDefenderStrikesBackFirst) {
     EXPECT_EQ(Hp(orc), 4);
     ASSERT_TRUE(SettleAttack());
     // The orc dies from this attack and still strikes back with the 4 HP it had at the start.
-    EXPECT_TRUE(IsDead(orc) || !orc->gameObject() || field->EnemiesCardsOnDeskCount() == 0);
+    EXPECT_TRUE(IsDead(orc));
+    EXPECT_EQ(field->EnemiesCardsOnDeskCount(), 0);
     EXPECT_EQ(Hp(knight), 6);
     EXPECT_FALSE(game->AttackAnimation());
 }
