@@ -80,14 +80,12 @@ TEST_F(GameBootTest, StartSceneBuildsTheShellAndTheBattleLeavesToTheMenu) {
     ASSERT_TRUE(SpriteStorage::instance);
     EXPECT_EQ(SpriteStorage::instance->gameObject(), shell->gameObject());
     EXPECT_NE(engine().Find("Canvas/Logo"), nullptr);
-    // The shell survives a change to a battle, whose leave button leads to the menu.
+    // The shell survives a change to a battle; with no profile loaded the battle has no deck to
+    // play and goes back to the menu by itself.
     engine().LoadScene(5);
     game.Step(2);
     EXPECT_EQ(AppManager::Instance(), shell);
-    game.AdvanceSeconds(0.5);
-    EXPECT_FLOAT_EQ(shell->FadeValue(), 0.0f);
-    LeaveBattle();
-    EXPECT_EQ(engine().activeSceneIndex(), 1);
+    EXPECT_TRUE(game.StepUntil([&] { return engine().activeSceneIndex() == 1; }, 60 * 4));
 }
 
 }  // namespace

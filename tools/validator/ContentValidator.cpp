@@ -139,6 +139,11 @@ void Checker::ReadSprites() {
                 if (i.contains("name") && i["name"].is_string())
                     sprites.insert(folder.empty() ? i["name"].get<std::string>() : folder + "/" + i["name"].get<std::string>());
         }
+    // Pictures named in full ("Backgrounds/Cellars", "UI/Panel"): scenery, panels, buttons, backs, ribbons.
+    for (const char* section : {"scenery", "panels", "buttons", "backs", "ribbons"})
+        if (auto list = m.find(section); list != m.end() && list->is_array())
+            for (const json& e : *list)
+                if (e.contains("name") && e["name"].is_string()) sprites.insert(e["name"].get<std::string>());
 }
 
 void Checker::ReadTexts() {
