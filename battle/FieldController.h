@@ -19,6 +19,9 @@
 // Layout modes (AppManager::mode 1, 2, 3): the hero's fixed slot (flat 0, 0, 4), the boss's
 // (none, 0, 1) and the first row the line patterns search (0, 1, 0).
 //
+// Card objects come from GameAssetsManager::CardDefaultPrefab; a scene without one (rule tests)
+// gets bare objects of the five card components, which play the same rules unseen.
+//
 // Moving cards (FieldDealing.cpp): deck building, dealing with the one dealing lock
 // (GameController::GivesCards, sides one after the other, 0.15 s a card), hero and boss placement
 // at the end of the first frame, removal, deck <-> cache, and summon batches.
