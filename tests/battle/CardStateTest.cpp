@@ -120,6 +120,25 @@ TEST_F(CardStateTest, TheRealTemplateShowsOneIconPerAbilityButTheEffect) {
     EXPECT_EQ(c->UI()->hpText->text, "10");
 }
 
+TEST_F(CardStateTest, InMode3TheLastHeroAndBossTurnTheirHeroHpOffAtTheEndOfMove) {
+    UseCardTemplate();
+    AppManager::mode = 3;
+    CardBase* hero = Place(Define("Hero", 20, CT::Hero), GT::Friend, 4);
+    CardBase* boss = Place(Define("Boss", 20, CT::Boss), GT::Enemy, 1);
+    CardBase* unit = Place(Define("Unit", 5), GT::Enemy, 0);
+    ASSERT_NE(hero->UI()->heroHP.get(), nullptr);
+    auto badge = [](CardBase* c) { return c->UI()->heroHP->gameObject()->activeSelf(); };
+    EXPECT_TRUE(badge(hero)) << "a mode-3 hero shows its HP badge";
+    EXPECT_TRUE(badge(boss));
+    EXPECT_FLOAT_EQ(hero->UI()->ScaleDefault(), 0.885f);
+    for (CardBase* c : {hero, boss, unit}) S(c)->EndMoveUpdate();
+    EXPECT_FALSE(badge(hero)) << "only heroes stand on the player's field";
+    EXPECT_TRUE(badge(boss)) << "another enemy still stands";
+    field->CleanPosition(unit, GT::Enemy);
+    S(boss)->EndMoveUpdate();
+    EXPECT_FALSE(badge(boss));
+}
+
 // ------------------------------------------------------------------ HP and buffs
 
 TEST_F(CardStateTest, ADebuffNeverKillsTheEqualizerHoldsHpAtOne) {

@@ -81,6 +81,9 @@ TEST_F(DealingTest, InMode3HeroAndBossStandFirstThenEachSideDealsInTurn) {
     EXPECT_EQ(FlatOf(GT::Friend, field->friendsCardsOnDesk.front().get()), 4) << "the hero slot, slot 0 free";
     EXPECT_EQ(FlatOf(GT::Enemy, field->enemiesCardsOnDesk.front().get()), 1) << "the boss slot";
     EXPECT_TRUE(field->friendsCardsOnDesk.front()->CompleteMove()) << "placed at once";
+    ASSERT_TRUE(game.StepUntil([this] { return field->EnemiesCardsOnDeskCount() == 2; }, 600));
+    EXPECT_EQ(Names(field->GetCardsByCompleteMove(GT::Enemy, true)), (std::vector<std::string>{"E1"}))
+        << "the card on its way in is busy, the boss is not";
     ASSERT_TRUE(game.StepUntil([this] { return Dealt(); }, 600));
     EXPECT_EQ(Names(field->enemiesCardsOnDesk), (std::vector<std::string>{"Boss", "E1", "E2", "E3"}));
     EXPECT_EQ(Slots(GT::Enemy), (std::vector<int>{1, 0, 2, 3}));
