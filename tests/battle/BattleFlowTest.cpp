@@ -93,6 +93,67 @@ TEST_F(TurnLoopTest, OneMoveChainAtATime) {
     EXPECT_EQ(orc->Cntrl()->damage, 5);
 }
 
+class TurnLoopPhases : public TurnLoopTest {
+protected:
+    TurnLoopPhases() {
+        GameObject* banner = engine().CreateObject("Banner", scene);
+        game->text = banner->AddComponent<platform::ui::Label>();
+        // Both sides dealt at the opening: a refill with nothing to deal ends at once.
+        game->SetHandedOutEnemiesCards(true);
+        game->SetHandedOutFriendsCards(true);
+        game->SetSetEnemiesCards(true);
+        game->SetSetFriendsCards(true);
+    }
+    std::vector<std::string> Deals() {
+        std::vector<std::string> out;
+        for (const auto& e : BattleTrace::Entries())
+            if (e.kind == BattleTrace::Deal) out.push_back(e.text);
+        return out;
+    }
+    std::string Banner() { return game->text->text; }
+    // Moves a card from its slot into its side's deck (dealt next).
+    void InDeck(CardBase* card) {
+        const bool enemy = card->GroupTypes() == GT::Enemy;
+        field->CleanPosition(card, card->GroupTypes());
+        (enemy ? field->enemiesCardsOnCache : field->friendsCardsOnCache).clear();
+        (enemy ? field->EnemiesCardsInDeck() : field->FriendsCardsInDeck()).push_back(card);
+    }
+};
+
+TEST_F(TurnLoopPhases, AHeroLeftAloneIsRefilledBeforeTheEnemySide) {
+    AddCard(GT::Friend, "Hero", 10, 4, AT::Melee, AP::Default, CT::Hero);
+    InDeck(AddCard(GT::Friend, "Wolf", 3, 0));
+    AddCard(GT::Enemy, "Orc", 30, 1);
+    InDeck(AddCard(GT::Enemy, "Rat", 2, 2));
+    game->endMoveFriends = game->StartCoroutine(game->EndMoveFriends());
+    ASSERT_TRUE(game_().StepUntil([&] { return Banner() == GameController::kEnemyTurn; }, 60 * 10))
+        << BattleTrace::ToText();
+    EXPECT_EQ(Deals(), (std::vector<std::string>{"Friend Wolf", "Enemy Rat"}));
+}
+
+TEST_F(TurnLoopPhases, AnEmptiedEnemySideIsRefilledFirstAtTheEndOfTheComputersMove) {
+    AddCard(GT::Friend, "Hero", 10, 4, AT::Melee, AP::Default, CT::Hero);
+    AddCard(GT::Friend, "Bear", 10, 0);
+    InDeck(AddCard(GT::Friend, "Wolf", 3, 1));
+    InDeck(AddCard(GT::Enemy, "Rat", 2, 2));
+    game->endMoveEnemies = game->StartCoroutine(game->EndMoveEnemies());
+    ASSERT_TRUE(game_().StepUntil([&] { return Banner() == GameController::kYourTurn; }, 60 * 10));
+    EXPECT_EQ(Deals(), (std::vector<std::string>{"Enemy Rat", "Friend Wolf"}));
+    EXPECT_FALSE(game->MoveRunning());
+}
+
+TEST_F(TurnLoopPhases, AllThePlayersLivingCardsFrozenSkipsTheirTurn) {
+    CardBase* hero = AddCard(GT::Friend, "Hero", 50, 4, AT::Melee, AP::Default, CT::Hero);
+    hero->Cntrl()->frost = true;
+    AddCard(GT::Enemy, "Orc", 3, 1);
+    game->endMoveEnemies = game->StartCoroutine(game->EndMoveEnemies());
+    // The player's move ends at once: the banner says the computer's turn again and it attacks.
+    ASSERT_TRUE(game_().StepUntil([&] { return Banner() == GameController::kEnemyTurn; }, 60 * 10));
+    ASSERT_TRUE(game_().StepUntil([] { return BattleTrace::Count(BattleTrace::Hit) >= 1; }, 60 * 10));
+    EXPECT_NE(Banner(), GameController::kYourTurn);
+    EXPECT_LT(hero->Cntrl()->hpTarget, 50);
+}
+
 TEST_F(TurnLoopTest, CameraShakeFollowsTheModeAndReturnsHome) {
     GameObject* cam = engine().CreateObject("Main Camera");
     cam->AddComponent<platform::ui::Camera>();
