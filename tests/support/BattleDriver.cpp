@@ -184,11 +184,17 @@ bool HeadlessGame::BootToFirstBattle() {
 bool HeadlessGame::EnterBattle(int32_t episode, int32_t level) {
     PlayerData::SetCurrentEpisode(episode);
     PlayerData::SetCurrentLevel(level);
-    AppManager::LoadScene(AppManager::BattleSceneForMode(AppManager::mode));
+    // From a battle the same scene loads again: wait for the new turn loop, not the old one.
+    const platform::engine::Ref<GameController> old(GameController::instance());
+    const bool hadOne = static_cast<bool>(old);
     const int target = AppManager::BattleSceneForMode(AppManager::mode);
-    game_->StepUntil([&] { return game_->engine().activeSceneIndex() == target && GameController::instance(); },
-                     60 * 5);
-    if (!GameController::instance()) {
+    AppManager::LoadScene(target);
+    game_->StepUntil(
+        [&] {
+            return game_->engine().activeSceneIndex() == target && GameController::instance() && (!hadOne || !old);
+        },
+        60 * 5);
+    if (!GameController::instance() || (hadOne && old)) {
         error_ = "no battle after loading scene " + std::to_string(target);
         return false;
     }
