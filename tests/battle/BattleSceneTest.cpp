@@ -64,6 +64,8 @@ protected:
 
     // The opening deal is over and every card has settled.
     bool WaitForDeal() {
+        // The opening holds the turn closed from its first frame until every card has settled.
+        game().AdvanceSeconds(1.0);
         return game().StepUntil([] { return BattleDriver::PlayerTurnOpen(); }, 60 * 30);
     }
 
@@ -222,6 +224,35 @@ TEST_F(BattleSceneTest, ModesOneAndTwoDealOntoTheirOwnFields) {
         ASSERT_NE(hero, nullptr) << "the hero takes flat slot 0";
         EXPECT_EQ(hero->CardType(), GameSetting::CardTypes::Hero);
     }
+}
+
+TEST_F(BattleSceneTest, ModeThreeBossStandsFramedInTheEnemyBackRowAndAChosenAttackerGlows) {
+    ASSERT_TRUE(headless->BootToFirstBattle()) << headless->error();
+    ASSERT_TRUE(WaitForDeal());
+    ASSERT_TRUE(headless->EnterBattle(0, 4)) << headless->error();
+    ASSERT_TRUE(WaitForDeal());
+    FieldController* field = FieldController::instance();
+    CardBase* boss = field->enemiesCardsPos[0].transformArray[1].Card();
+    ASSERT_NE(boss, nullptr) << "the boss takes flat slot 1";
+    EXPECT_EQ(boss->CardType(), GameSetting::CardTypes::Boss);
+    EXPECT_FLOAT_EQ(boss->UI()->ScaleDefault(), 0.885f);
+    EXPECT_TRUE(boss->UI()->hero->gameObject()->activeSelf()) << "the hero frame";
+    EXPECT_TRUE(boss->UI()->heroHP->gameObject()->activeSelf()) << "the hero HP plate";
+
+    // The player chooses an attacker: it glows at the front layer, the tap veils its own side.
+    CardBase* unit = nullptr;
+    for (const auto& c : *field->GetCards(GameSetting::GroupTypes::Friend))
+        if (c->CardType() == GameSetting::CardTypes::Unit) unit = c.get();
+    ASSERT_NE(unit, nullptr);
+    headless->ui().TapAt(headless->ui().ScreenPointOf(unit->gameObject()));
+    game().AdvanceRealSeconds(0.5);
+    Shoot("battle_mode3_boss_chosen");
+    ExpectLayoutsClean();
+    EXPECT_TRUE(unit->UI()->IsHighlight());
+    EXPECT_EQ(unit->UI()->SortingOrder(), -770);
+    const uint32_t glow = Rgb(PixelAt(PointIn("Transform/Canvas/Light", unit, 0.07f)));
+    EXPECT_GT(Channel(glow, 16), 150) << "the yellow glow around the chosen card";
+    EXPECT_GT(Channel(glow, 8), 120);
 }
 
 TEST_F(BattleSceneTest, EveryBattleTemplateBuildsWithTheBundlesSprites) {

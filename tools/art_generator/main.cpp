@@ -730,8 +730,8 @@ void DrawHalo(Image& img, Rgba color) {
     float W = static_cast<float>(img.width()), H = static_cast<float>(img.height());
     float m = std::min(W, H) * 0.09f;
     Sdf box = [=](Vec p) { return SdRoundBox(p, {W / 2, H / 2}, {W / 2 - m, H / 2 - m}, m * 0.8f); };
-    img.Fill([box, m](Vec p) { return Intersect(box(p) - m * 0.9f, -box(p) - m * 0.15f); }, WithAlpha(color, 0.55f), m * 0.8f);
-    img.Fill([box, m](Vec p) { return std::fabs(box(p) + m * 0.05f) - m * 0.22f; }, Shade(color, 1.35f), 1.5f);
+    img.Fill([box, m](Vec p) { return Intersect(box(p) - m * 0.9f, -box(p) - m * 0.15f); }, WithAlpha(color, 0.8f), m * 0.7f);
+    img.Fill([box, m](Vec p) { return std::fabs(box(p) + m * 0.05f) - m * 0.3f; }, Shade(color, 1.35f), 1.5f);
 }
 
 // Darkened screen edges over the whole backdrop.
