@@ -244,7 +244,12 @@ void AttackController::DefaultAttack() {
     attackMove.Kill();
     CardBase* attacker = attackCard.get();
     CardBase* target = targetCard.get();
-    if (!attacker || !target || !attacker->UI() || !target->UI()) return;
+    if (!attacker || !target || !attacker->UI() || !target->UI()) {
+        // A card without its view cannot lunge: the hit lands at once.
+        DamagePhaseAttack();
+        EndAnimation(attackSerial_);
+        return;
+    }
     attacker->UI()->SetOrderFrontLow();
     const float flight = flightTime_;
     const float twoThirds = AttackTime(1) - AttackTime(3);
@@ -291,7 +296,11 @@ void AttackController::RangeAttack() {
     attackScale.Kill();
     CardBase* attacker = attackCard.get();
     CardBase* target = targetCard.get();
-    if (!attacker || !target || !attacker->UI()) return;
+    if (!attacker || !target || !attacker->UI()) {
+        DamagePhaseAttack();
+        EndAnimation(attackSerial_);
+        return;
+    }
     attacker->UI()->SetOrderFrontLow();
     GameObject* arrow = CreateArrow(attacker);
     if (arrow) {

@@ -255,8 +255,10 @@ Routine GameController::StartMoveFriends() {
 
 Routine GameController::StartMoveEnemies() {
     AIController* ai = AIController::instance();
+    // Raised before the attack starts, so an attack that could end at once is not waited for.
+    attackAnimation = true;
     const bool attacked = ai && ai->Attack();
-    attackAnimation = attacked;
+    attackAnimation = attackAnimation && attacked;
     attackEnemies = attacked;
     while (attackEnemies) {
         if (!attackAnimation && !AnyBusy(GT::All)) attackEnemies = false;
