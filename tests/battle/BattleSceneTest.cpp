@@ -18,6 +18,7 @@
 #include "battle/FieldController.h"
 #include "battle/GameAssetsManager.h"
 #include "battle/GameController.h"
+#include "battle/GameSceneController.h"
 #include "data/DataHooks.h"
 #include "data/SpriteStorage.h"
 #include "platform/assets/BundleSpriteLookup.h"
@@ -200,6 +201,13 @@ TEST_F(BattleSceneTest, FirstBattleDealsOntoTheModeThreeField) {
     EXPECT_GT(Channel(gold, 8), 110);
     EXPECT_LT(Channel(gold, 0), Channel(gold, 8));
     EXPECT_GT(Brightness(Rgb(shot.PixelAt(270, 8))), 30) << "the episode's backdrop";
+    // The episode's backdrop, and every canvas bound to the scene's camera.
+    auto* scene = game().engine().FindObjectOfType<GameSceneController>();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(scene->background && scene->background->sprite);
+    EXPECT_EQ(sprites.SpriteName(*scene->background->sprite), "Backgrounds/Cellars");
+    for (const char* c : {"Background", "Field", "UI"})
+        EXPECT_EQ(game().engine().Find(c)->GetComponent<ui::Canvas>()->worldCamera.get(), ui::Camera::main()) << c;
     // The turn banner between the sides.
     EXPECT_EQ(game().engine().Find("UI/Banner")->GetComponent<ui::Label>()->text, "Your turn");
 }
@@ -210,7 +218,7 @@ TEST_F(BattleSceneTest, ModesOneAndTwoDealOntoTheirOwnFields) {
     for (int mode : {1, 2}) {
         SCOPED_TRACE("mode " + std::to_string(mode));
         AppManager::mode = mode;
-        ASSERT_TRUE(headless->EnterBattle(0, 1)) << headless->error();
+        ASSERT_TRUE(headless->EnterBattle(0, 4)) << headless->error();  // the episode's boss level
         ASSERT_EQ(game().engine().activeSceneIndex(), mode == 1 ? 2 : 4);
         ASSERT_TRUE(WaitForDeal());
         game().AdvanceSeconds(0.5);
@@ -223,6 +231,16 @@ TEST_F(BattleSceneTest, ModesOneAndTwoDealOntoTheirOwnFields) {
         CardBase* hero = field->friendsCardsPos[0].transformArray[0].Card();
         ASSERT_NE(hero, nullptr) << "the hero takes flat slot 0";
         EXPECT_EQ(hero->CardType(), GameSetting::CardTypes::Hero);
+        CardBase* boss = nullptr;
+        for (const auto& c : *field->GetCards(GameSetting::GroupTypes::Enemy))
+            if (c->CardType() == GameSetting::CardTypes::Boss) boss = c.get();
+        ASSERT_NE(boss, nullptr);
+        if (mode == 2) {
+            EXPECT_EQ(field->enemiesCardsPos[0].transformArray[0].Card(), boss) << "the boss alone in row 0";
+        } else {
+            EXPECT_TRUE(boss->UI()->label->gameObject()->activeSelf()) << "the boss label";
+            EXPECT_FLOAT_EQ(boss->UI()->ScaleDefault(), 1.0f);
+        }
     }
 }
 
