@@ -186,6 +186,20 @@ TEST_F(AttackTest, RandomTrimKeepsThePrimaryAndTheCountAndEndsOnAnySet) {
     }
 }
 
+TEST_F(AttackTest, AGraveThatIsHitTakesNoEffectAndLeavesTheField) {
+    CardBase* viper = AddCard(GT::Friend, "Viper", 5, 4, AT::Range);
+    GiveEffect(viper, DT::Poison, 2, 3);
+    CardBase* grave = AddCard(GT::Enemy, "Grave", 0, 4);
+    grave->Cntrl()->dead = true;
+    grave->Cntrl()->hpTarget = 0;
+    Strike(viper, grave);
+    ASSERT_TRUE(SettleAttack());
+    EXPECT_FALSE(grave->Cntrl()->poison);
+    EXPECT_EQ(field->EnemiesCardsOnDeskCount(), 0);
+    ASSERT_EQ(field->enemiesCardsOnCache.size(), 1u);
+    EXPECT_EQ(field->enemiesCardsOnCache[0].get(), grave);
+}
+
 TEST_F(AttackTest, ProjectileAndHitEffectFollowTheStrikersAbilities) {
     CardBase* plain = AddCard(GT::Friend, "Plain", 1, 0);
     EXPECT_EQ(AttackController::ProjectileIndex(plain), 0);

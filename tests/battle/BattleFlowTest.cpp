@@ -154,6 +154,25 @@ TEST_F(TurnLoopPhases, AllThePlayersLivingCardsFrozenSkipsTheirTurn) {
     EXPECT_LT(hero->Cntrl()->hpTarget, 50);
 }
 
+TEST_F(TurnLoopTest, CheatWinWinsOnlyWhenTheEnemyDeckIsEmpty) {
+    AddCard(GT::Friend, "Hero", 10, 4, AT::Melee, AP::Default, CT::Hero);
+    AddCard(GT::Enemy, "Orc", 5, 1);
+    CardBase* reserve = AddCard(GT::Enemy, "Reserve", 5, 2);
+    field->CleanPosition(reserve, GT::Enemy);
+    field->enemiesCardsOnCache.clear();
+    field->EnemiesCardsInDeck().push_back(reserve);
+    game->StartCheatWin();
+    ASSERT_TRUE(game_().StepUntil([] { return GameController::isContinue != 0; }, 60 * 5));
+    EXPECT_EQ(GameController::isContinue, 1);
+    EXPECT_EQ(field->EnemiesCardsOnDeskCount(), 0);
+
+    field->EnemiesCardsInDeck().clear();
+    AddCard(GT::Enemy, "Orc2", 5, 1);
+    game->StartCheatWin();
+    EXPECT_TRUE(game_().StepUntil([&] { return LastEndCheck() == "victory"; }, 60 * 5));
+    EXPECT_EQ(GameController::isContinue, 2);
+}
+
 TEST_F(TurnLoopTest, CameraShakeFollowsTheModeAndReturnsHome) {
     GameObject* cam = engine().CreateObject("Main Camera");
     cam->AddComponent<platform::ui::Camera>();
