@@ -271,6 +271,24 @@ TEST_F(BattleSceneTest, ModeThreeBossStandsFramedInTheEnemyBackRowAndAChosenAtta
     const uint32_t glow = Rgb(PixelAt(PointIn("Transform/Canvas/Light", unit, 0.07f)));
     EXPECT_GT(Channel(glow, 16), 150) << "the yellow glow around the chosen card";
     EXPECT_GT(Channel(glow, 8), 120);
+
+    // A ranged attack in flight: its projectile is drawn from the scene's templates.
+    headless->ui().TapAt(headless->ui().ScreenPointOf(unit->gameObject()));
+    game().AdvanceRealSeconds(0.3);
+    CardBase* archer = nullptr;
+    for (const auto& c : *field->GetCards(GameSetting::GroupTypes::Friend))
+        if (c->AttackType() == GameSetting::AttackTypes::Range) archer = c.get();
+    CardBase* target = nullptr;
+    for (const auto& c : *field->GetCards(GameSetting::GroupTypes::Enemy))
+        if (c->CardType() != GameSetting::CardTypes::Boss) target = c.get();
+    if (archer && target) {
+        headless->ui().TapAt(headless->ui().ScreenPointOf(archer->gameObject()));
+        headless->ui().TapAt(headless->ui().ScreenPointOf(target->gameObject()));
+        for (int i = 0; i < 60 && game().engine().FindAll("Default_Ball(Clone)").empty(); ++i) game().Step();
+        game().Step(4);
+        Shoot("battle_mode3_arrow");
+        ExpectLayoutsClean();
+    }
 }
 
 TEST_F(BattleSceneTest, EveryBattleTemplateBuildsWithTheBundlesSprites) {
