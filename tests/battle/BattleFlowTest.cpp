@@ -208,6 +208,30 @@ TEST_F(WholeBattleTest, TheDriverWinsTheFirstCampaignLevelFromAFreshProfile) {
     EXPECT_EQ(GameSetting::LootLevel(), -1);  // the rolled loot was granted
 }
 
+TEST_F(WholeBattleTest, ProjectilesComeFromTheScenesArrowsAndWaves) {
+    HeadlessGame headless;
+    ASSERT_TRUE(headless.BootToFirstBattle()) << headless.error();
+    ASSERT_TRUE(headless.game().StepUntil([] { return BattleDriver::PlayerTurnOpen(); }, 60 * 20));
+    CardBase* card = FieldController::instance()->GetCards(GameSetting::GroupTypes::Friend)->front().get();
+    AttackController* attack = AttackController::instance();
+    struct Case {
+        GameSetting::AttackTypes type;
+        const char* expected;
+    };
+    const GameSetting::AttackTypes own = card->attackType;
+    for (const Case c : {Case{GameSetting::AttackTypes::Range, "Default_Ball(Clone)"},
+                         Case{GameSetting::AttackTypes::Melee, "Default_Wave(Clone)"}}) {
+        card->attackType = c.type;
+        card->effectAbility.reset();
+        card->buffAbility.reset();
+        GameObject* shot = attack->CreateArrow(card);
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(shot->name, c.expected);
+        platform::engine::Engine::Current().Destroy(shot);
+    }
+    card->attackType = own;
+}
+
 TEST_F(WholeBattleTest, ALostBattleEndsInDefeatAndTheReviveRebuildsTheDeckInOrder) {
     HeadlessGame headless;
     ASSERT_TRUE(headless.BootToFirstBattle()) << headless.error();
