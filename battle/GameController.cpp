@@ -76,11 +76,11 @@ CardList FieldCards(GT group) {
     return out;
 }
 
-struct ShakeSpec {
+struct Shake {
     float duration;
     float strength;
 };
-ShakeSpec ShakeOf(GameController::CameraShakeMode mode) {
+Shake ShakeOf(GameController::CameraShakeMode mode) {
     switch (mode) {
         case GameController::CameraShakeMode::Small: return {0.125f, 0.075f};
         case GameController::CameraShakeMode::Max: return {1.0f, 0.5f};
@@ -550,11 +550,11 @@ void GameController::CameraShake(CameraShakeMode mode) {
     if (!self || !camera) return;
     self->cameraShake.Kill();
     self->cameraMove.Kill();
-    const ShakeSpec spec = ShakeOf(mode);
+    const Shake shake = ShakeOf(mode);
     // The jitter comes from the tween system's own generator, never the rules' shared one.
     Ref<platform::ui::Camera> cam(camera);
     Ref<GameController> owner(self);
-    self->cameraShake = tw::ShakePosition(camera->transform(), spec.duration, spec.strength, 20, 90.0f, true)
+    self->cameraShake = tw::ShakePosition(camera->transform(), shake.duration, shake.strength, 20, 90.0f, true)
                             .OnComplete([cam, owner] {
                                 if (!cam || !owner) return;
                                 owner->cameraMove =
