@@ -58,6 +58,11 @@ void CardFXController::ResetEffectUI() {
     SetDissolve(1.0f);
 }
 
+void CardFXController::OnCloned(const CloneMap& map) {
+    UIBehaviour::OnCloned(map);
+    effectTween.Clear();
+}
+
 void CardFXController::OnDestroy() { effectTween.Kill(); }
 
 void CardFXController::DeclareFields(ui::Fields<CardFXController>& f) {

@@ -44,6 +44,8 @@ public:
     float DissolveFactor() const;
 
     void OnDestroy() override;
+    // A copy of a live card starts with no running tweens of its own.
+    void OnCloned(const CloneMap& map) override;
     static void DeclareFields(platform::ui::Fields<CardFXController>& f);
 
 private:

@@ -103,6 +103,11 @@ void CardTapController::OpenInfo() {
     if (cardlinks::InfoCard(card.get(), experienceValue, entry)) BattleHooks::OpenCardInfo(entry);
 }
 
+void CardTapController::OnCloned(const CloneMap& map) {
+    UIBehaviour::OnCloned(map);
+    scaleTween.Clear();
+}
+
 void CardTapController::OnDestroy() { scaleTween.Kill(); }
 
 void CardTapController::DeclareFields(platform::ui::Fields<CardTapController>& f) {

@@ -59,6 +59,8 @@ public:
 
     bool drawsNothing() const override { return true; }
     void OnDestroy() override;
+    // A copy of a live card starts with no running tweens of its own.
+    void OnCloned(const CloneMap& map) override;
     static void DeclareFields(platform::ui::Fields<CardTapController>& f);
 
 private:

@@ -392,6 +392,22 @@ void CardUIController::SetOrderFront(int32_t order) { SetOrder(true, order); }
 void CardUIController::SetCard(CardBase* value) { card = value; }
 CardBase* CardUIController::Card() const { return card.get(); }
 
+void CardUIController::OnCloned(const CloneMap& map) {
+    UIBehaviour::OnCloned(map);
+    lightTween.Clear();
+    iconsTween.Clear();
+    hpPanelTween.Clear();
+    cardTweenMove.Clear();
+    cardTweenScale.Clear();
+    cardTweenRotate.Clear();
+    damageBubbleTweenScale.Clear();
+    damageBubbleTweenAlpha.Clear();
+    highlightTween.Clear();
+    blockTween.Clear();
+    cardAlphaTween_.Clear();
+    iconTweens_.clear();
+}
+
 void CardUIController::OnDestroy() {
     for (Tween* t : {&hpPanelTween, &iconsTween, &cardTweenMove, &cardTweenScale, &cardTweenRotate,
                      &damageBubbleTweenScale, &damageBubbleTweenAlpha, &highlightTween, &blockTween, &lightTween,

@@ -149,6 +149,8 @@ public:
     bool IsHighlight() const { return isHighlight; }
 
     void OnDestroy() override;
+    // A copy of a live card starts with no running tweens of its own.
+    void OnCloned(const CloneMap& map) override;
     static void DeclareFields(platform::ui::Fields<CardUIController>& f);
 
 private:

@@ -279,6 +279,19 @@ TEST_F(CardViewTest, BossGlowStartsOnce) {
     EXPECT_NEAR(view->boss->alpha(), 1.0f, 0.05f);
 }
 
+TEST_F(CardViewTest, ACopyOfALiveCardLeavesTheOriginalsTweensAlone) {
+    GameObject* card = DressedCard();
+    view->Highlight();
+    view->DamageBubble(4);
+    GameObject* copy = engine().Instantiate(card, canvas);
+    auto* copyView = copy->GetComponent<CardUIController>();
+    EXPECT_FALSE(copyView->highlightTween.IsActive());
+    engine().Destroy(copy);
+    game.Step();
+    EXPECT_TRUE(view->highlightTween.IsActive()) << "the copy's end kills none of the original's tweens";
+    EXPECT_TRUE(view->damageBubbleTweenAlpha.IsActive());
+}
+
 TEST_F(CardViewTest, VeilFollowsActivationInRealTime) {
     DressedCard();
     view->block = Child(view->canvas->gameObject(), "Block")->AddComponent<ui::CanvasGroup>();
