@@ -14,9 +14,10 @@
 #include "app/StartSceneController.h"
 #include "app/UiWidgets.h"
 #include "app/WarningPopUpController.h"
+#include "battle/BattleComponents.h"
+#include "campaign/CampaignComponents.h"
 #include "collection/CardDeckInfoPopUp.h"
 #include "collection/CardInfoAbility.h"
-#include "campaign/CampaignComponents.h"
 #include "data/AssetsManager.h"
 #include "data/ScriptableObjectsLoader.h"
 #include "data/TimersController.h"
@@ -68,6 +69,8 @@ void RegisterGameComponents() {
     ui::RegisterUiType<UnlockableAbilityItemUI>();
     // The campaign map, the level popup and the loot preview.
     RegisterCampaignComponents();
+    // The battle scenes' field, cards, effects and flow.
+    RegisterBattleComponents();
 
     // Localized texts show on the label of their object.
     LocalizedText::Setter() = [](platform::engine::GameObject* object, const std::string& text) {

@@ -65,8 +65,20 @@ int32_t TutorialHooks::StoredStage(int32_t id) {
     return -1;
 }
 
+std::function<bool()> TutorialHooks::isFinished;
+std::function<void(int32_t)> TutorialHooks::startSmall;
+
+bool TutorialHooks::IsFinished() {
+    if (isFinished) return isFinished();
+    for (int32_t id = 1; id <= 9; ++id)
+        if (GetStage(id) <= 0) return false;
+    return true;
+}
+
 void TutorialHooks::Reset() {
     getStage = nullptr;
+    isFinished = nullptr;
+    startSmall = nullptr;
     load = nullptr;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // What the shell needs from parts of the game built elsewhere, behind small replaceable entry
 // points:
-// - TutorialHooks: the tutorial guide's stage table (`TutorialManager::GetStage`, `Load`). Until
-//   the guide fills them, the stored stage text is read directly.
+// - TutorialHooks: the tutorial guide's stage table (`TutorialManager::GetStage`, `IsFinished`,
+//   `StartSmall`, `Load`). Until the guide fills them, the stored stage text is read directly and
+//   no hint is shown.
 // - ShellTemplates: instantiating a popup template by name and finding a sprite by atlas and
 //   name. The template registry (AssetsManager) and the sprite storage can replace both; until
 //   then templates come from the layout folder and sprites from the installed sprite lookup.
@@ -22,7 +23,16 @@ struct TutorialHooks {
     // TutorialManager::Load: the last load of the profile.
     static std::function<void()> load;
 
+    // TutorialManager::IsFinished: the guide switched off or stages 1 to 9 all above 0.
+    static std::function<bool()> isFinished;
+    // TutorialManager::StartSmall(id): the small hint id, once. Unset: nothing.
+    static std::function<void(int32_t id)> startSmall;
+
     static int32_t GetStage(int32_t id) { return getStage ? getStage(id) : StoredStage(id); }
+    static bool IsFinished();
+    static void StartSmall(int32_t id) {
+        if (startSmall) startSmall(id);
+    }
     static void Load() {
         if (load) load();
     }

@@ -22,6 +22,16 @@ protected:
     ~GameBootTest() override {
         if (platform::ui::AssetLinks::templates == &library) platform::ui::AssetLinks::templates = nullptr;
     }
+    // The battle's leave button, then the red button of the confirmation it opens.
+    void LeaveBattle() {
+        ASSERT_TRUE(driver.Tap("UI/Buttons/LeaveBTN"));
+        game.AdvanceSeconds(0.5);
+        platform::engine::GameObject* buttons = engine().Find("WarningPopUp(Clone)/Background/Buttons");
+        ASSERT_NE(buttons, nullptr);
+        ASSERT_GT(buttons->childCount(), 0);
+        ASSERT_TRUE(driver.Tap(buttons->GetChild(0)->Path()));
+        game.AdvanceSeconds(1.0);
+    }
     platform::ui::LayoutLibrary library;
 };
 
@@ -59,7 +69,7 @@ TEST_F(GameBootTest, MenuCarriesTheNamesOthersLookUp) {
     for (const auto& line : log.Lines()) EXPECT_NE(line.level, platform::system::LogLevel::Error) << line.text;
 }
 
-TEST_F(GameBootTest, StartSceneBuildsTheShellAndThePlaceholderBattleReturnsToTheMenu) {
+TEST_F(GameBootTest, StartSceneBuildsTheShellAndTheBattleLeavesToTheMenu) {
     // A returning profile whose tutorial is off would go to the menu; a fresh one to the battle.
     ASSERT_TRUE(RegisterGameScenes(engine()));
     ASSERT_TRUE(engine().LoadSceneNow(0));
@@ -70,15 +80,12 @@ TEST_F(GameBootTest, StartSceneBuildsTheShellAndThePlaceholderBattleReturnsToThe
     ASSERT_TRUE(SpriteStorage::instance);
     EXPECT_EQ(SpriteStorage::instance->gameObject(), shell->gameObject());
     EXPECT_NE(engine().Find("Canvas/Logo"), nullptr);
-    // The shell survives a change to a placeholder battle, whose button leads to the menu.
+    // The shell survives a change to a battle; with no profile loaded the battle has no deck to
+    // play and goes back to the menu by itself.
     engine().LoadScene(5);
     game.Step(2);
     EXPECT_EQ(AppManager::Instance(), shell);
-    game.AdvanceSeconds(0.5);
-    EXPECT_FLOAT_EQ(shell->FadeValue(), 0.0f);
-    ASSERT_TRUE(driver.Tap("Canvas/BackBTN"));
-    game.AdvanceSeconds(0.5);
-    EXPECT_EQ(engine().activeSceneIndex(), 1);
+    EXPECT_TRUE(game.StepUntil([&] { return engine().activeSceneIndex() == 1; }, 60 * 4));
 }
 
 }  // namespace
@@ -93,8 +100,7 @@ TEST_F(GameBootTest, FreshProfileRoadFromBootToTheFirstBattleAndOnToTheMenu) {
     auto* loader = ScriptableObjectsLoader::instance.get();
     ASSERT_EQ(engine().activeSceneIndex(), 5) << (loader ? loader->LoadError() : std::string());
     game.AdvanceSeconds(0.5);
-    ASSERT_TRUE(driver.Tap("Canvas/BackBTN"));
-    game.AdvanceSeconds(0.5);
+    LeaveBattle();
     EXPECT_EQ(engine().activeSceneIndex(), 1);
 }
 

@@ -1,4 +1,4 @@
-// The start-up road as the player sees it: the real start scene, the first battle's stand-in and
+// The start-up road as the player sees it: the real start scene, the first battle and
 // the menu, each rendered off-screen the way `--screenshot` does and probed at a few pixels.
 #include <gtest/gtest.h>
 
@@ -162,10 +162,19 @@ TEST_F(StartUpScreenshotTest, FreshProfileSeesTheIntroThenTheFirstBattleThenTheM
     ASSERT_EQ(engine().activeSceneIndex(), 5);
     game.AdvanceSeconds(1.0);
     Shoot("battle");
-    EXPECT_TRUE(Near(20, 20, 0x3A1F24)) << "the stand-in's backdrop, the shell's fade panel open";
-    EXPECT_TRUE(Near(200, 640, 0x45B04E)) << "its \"To the menu\" button";
+    {
+        // The battle's backdrop with the shell's fade panel open, and its red leave button.
+        const uint32_t top = shot.PixelAt(270, 8) >> 8, leave = shot.PixelAt(471, 911) >> 8;
+        EXPECT_GT(((top >> 16) & 0xFF) + ((top >> 8) & 0xFF) + (top & 0xFF), 30u) << "the battle's backdrop";
+        EXPECT_GT((leave >> 16) & 0xFF, ((leave >> 8) & 0xFF) + 80) << "the leave button";
+    }
 
-    ASSERT_TRUE(driver.Tap("Canvas/BackBTN"));
+    ASSERT_TRUE(driver.Tap("UI/Buttons/LeaveBTN"));
+    game.AdvanceSeconds(0.5);
+    auto* buttons = engine().Find("WarningPopUp(Clone)/Background/Buttons");
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_GT(buttons->childCount(), 0);
+    ASSERT_TRUE(driver.Tap(buttons->GetChild(0)->Path()));  // the red "leave" button
     ASSERT_TRUE(game.StepUntil([&] { return engine().activeSceneIndex() == 1; }, 60 * 4));
     ExpectMenu("menu");
 }

@@ -177,6 +177,16 @@ TEST_F(ContentValidator, CatchesFaults) {
              c.EditJson("items/Unicorn_Tear.json", [](json& j) { j["craftingMaterials"][0]["craftingMaterial"] = "Herbs"; });
          },
          "UnicornHorn is used by no item"},
+        {"a level with no enemy",
+         [](ContentCopy& c) {
+             c.EditJson("dungeons/Dungeon_10.json", [](json& j) { j["dungeonCards"][0]["count"] = 0; });
+         },
+         "the level has no enemy"},
+        {"a transformation into a missing card",
+         [](ContentCopy& c) {
+             c.EditJson("abilities/Ability_Ashen_Rebirth.json", [](json& j) { j["transformationCard"] = "Nobody_Here"; });
+         },
+         "Nobody_Here"},
         {"a broken file stops with file and field",
          [](ContentCopy& c) { c.EditJson("cards/units/Rat_Default.json", [](json& j) { j["strength"] = "two"; }); },
          "Rat_Default.json: strength: "},

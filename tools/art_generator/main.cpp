@@ -678,6 +678,111 @@ void DrawBird(Image& img, Rgba color) {
     img.Fill([l, r](Vec p) { return Union(l(p), r(p)); }, color);
 }
 
+// ------------------------------------------------------------------ battle pictures
+
+// A battle backdrop: a stone floor in perspective bands under a dark sky band, flagstone seams,
+// a worn centre line and darkened corners, in the episode's colours (`color` floor, `accent`
+// sky, `trim` seams and lamps).
+void DrawBattlefield(Image& img, Rgba floor, Rgba sky, Rgba trim, Dice& dice) {
+    float W = static_cast<float>(img.width()), H = static_cast<float>(img.height());
+    img.Fill([](Vec) { return -1e6f; }, VerticalGradient(0, H, Shade(sky, 0.55f), Shade(floor, 0.5f)));
+    // Two floors, one per side, each lit at its outer edge.
+    for (int side = 0; side < 2; ++side) {
+        float y0 = side == 0 ? H * 0.04f : H * 0.53f, y1 = side == 0 ? H * 0.47f : H * 0.96f;
+        Sdf slab = [=](Vec p) { return SdRoundBox(p, {W / 2, (y0 + y1) / 2}, {W * 0.47f, (y1 - y0) / 2}, W * 0.04f); };
+        Rgba a = side == 0 ? Shade(floor, 0.7f) : Shade(floor, 0.95f), b = side == 0 ? Shade(floor, 0.95f) : Shade(floor, 0.7f);
+        img.Fill(slab, VerticalGradient(y0, y1, a, b), 2.0f);
+        int rows = 6;
+        for (int r = 1; r < rows; ++r) {
+            float y = y0 + (y1 - y0) * static_cast<float>(r) / static_cast<float>(rows);
+            img.Fill([=](Vec p) { return Intersect(slab(p), std::fabs(p.y - y) - 1.0f); }, WithAlpha(Shade(trim, 0.4f), 0.35f));
+            int cols = 4 + (r % 2);
+            float off = dice.Range(-0.04f, 0.04f) * W;
+            for (int c = 1; c < cols; ++c) {
+                float x = W * 0.03f + (W * 0.94f) * static_cast<float>(c) / static_cast<float>(cols) + off;
+                float ya = y - (y1 - y0) / static_cast<float>(rows);
+                img.Fill([=](Vec p) { return Intersect(slab(p), Intersect(std::fabs(p.x - x) - 1.0f, std::fabs(p.y - (ya + y) / 2) - (y - ya) / 2)); },
+                         WithAlpha(Shade(trim, 0.4f), 0.3f));
+            }
+        }
+        for (int k = 0; k < 14; ++k) {  // worn patches
+            Vec c{dice.Range(0.08f, 0.92f) * W, dice.Range(y0 + 10, y1 - 10)};
+            float r = dice.Range(0.02f, 0.06f) * W;
+            img.Fill([=](Vec p) { return Intersect(slab(p), SdCircle(p, c, r)); }, WithAlpha(Shade(floor, 0.6f), 0.25f), r * 0.8f);
+        }
+    }
+    // The centre line between the sides, with two lamps.
+    img.Fill([=](Vec p) { return SdRoundBox(p, {W / 2, H * 0.5f}, {W * 0.5f, H * 0.012f}, 2); }, Shade(trim, 0.55f), 1.5f);
+    img.Fill([=](Vec p) { return SdRoundBox(p, {W / 2, H * 0.5f}, {W * 0.5f, H * 0.004f}, 1); }, WithAlpha(trim, 0.8f), 1.0f);
+    for (float x : {W * 0.06f, W * 0.94f}) {
+        img.Fill([=](Vec p) { return SdCircle(p, {x, H * 0.5f}, W * 0.09f); }, WithAlpha(trim, 0.18f), W * 0.07f);
+        img.Fill([=](Vec p) { return SdCircle(p, {x, H * 0.5f}, W * 0.018f); }, Shade(trim, 1.3f), 1.0f);
+    }
+    // Dark corners.
+    img.Fill([=](Vec p) {
+        float dx = (p.x - W / 2) / (W / 2), dy = (p.y - H / 2) / (H / 2);
+        return (0.72f - std::sqrt(dx * dx * 0.6f + dy * dy)) * W * 0.5f;
+    }, Rgba{0, 0, 0, 0.45f}, W * 0.25f);
+}
+
+// A soft halo around a card-sized rectangle, for the highlight and the boss glow: clear inside
+// the card, brightest at its edge, fading outwards.
+void DrawHalo(Image& img, Rgba color) {
+    float W = static_cast<float>(img.width()), H = static_cast<float>(img.height());
+    float m = std::min(W, H) * 0.09f;
+    Sdf box = [=](Vec p) { return SdRoundBox(p, {W / 2, H / 2}, {W / 2 - m, H / 2 - m}, m * 0.8f); };
+    img.Fill([box, m](Vec p) { return Intersect(box(p) - m * 0.9f, -box(p) - m * 0.15f); }, WithAlpha(color, 0.8f), m * 0.7f);
+    img.Fill([box, m](Vec p) { return std::fabs(box(p) + m * 0.05f) - m * 0.3f; }, Shade(color, 1.35f), 1.5f);
+}
+
+// Darkened screen edges over the whole backdrop.
+void DrawVignette(Image& img) {
+    float W = static_cast<float>(img.width()), H = static_cast<float>(img.height());
+    img.Fill([=](Vec p) {
+        float dx = (p.x - W / 2) / (W / 2), dy = (p.y - H / 2) / (H / 2);
+        return (0.95f - std::sqrt(dx * dx + dy * dy * 0.7f)) * W * 0.5f;
+    }, Rgba{0, 0, 0, 0.5f}, std::min(W, H) * 0.3f);
+}
+
+// White fading from the top edge to nothing: tinted by the image colour in the scene.
+void DrawFade(Image& img) {
+    float W = static_cast<float>(img.width()), H = static_cast<float>(img.height());
+    img.Fill([](Vec) { return -1e6f; }, VerticalGradient(0, H, Rgba{1, 1, 1, 0.9f}, Rgba{1, 1, 1, 0}));
+    (void)W;
+}
+
+// A projectile: a glowing ball with a bright core, or (wave) a crescent of force.
+void DrawBall(Image& img, Rgba color, bool wave) {
+    float W = static_cast<float>(img.width()), H = static_cast<float>(img.height());
+    Vec c{W / 2, H / 2};
+    float r = std::min(W, H) * 0.5f;
+    if (wave) {
+        Sdf arc = [=](Vec p) { return Subtract(SdCircle(p, {c.x, c.y + r * 0.55f}, r * 0.95f), SdCircle(p, {c.x, c.y + r * 0.95f}, r * 1.05f)); };
+        img.Fill([arc, r](Vec p) { return arc(p) - r * 0.12f; }, WithAlpha(color, 0.35f), r * 0.15f);
+        img.Fill(arc, VerticalGradient(0, H, Shade(color, 1.5f), color), 1.5f);
+        return;
+    }
+    img.Fill([=](Vec p) { return SdCircle(p, c, r * 0.9f); }, WithAlpha(color, 0.35f), r * 0.5f);
+    img.Fill([=](Vec p) { return SdCircle(p, c, r * 0.5f); }, color, r * 0.12f);
+    img.Fill([=](Vec p) { return SdCircle(p, {c.x - r * 0.1f, c.y - r * 0.1f}, r * 0.26f); }, Shade(color, 1.8f), r * 0.1f);
+}
+
+// An elemental overlay over a card picture: a wash of the element's colour with its emblem
+// scattered across (`emblem`), soft at the edges.
+void DrawOverlay(Image& img, Rgba color, const Emblem& e, Dice& dice) {
+    float W = static_cast<float>(img.width()), H = static_cast<float>(img.height());
+    img.Fill([=](Vec p) { return SdRoundBox(p, {W / 2, H / 2}, {W / 2 - 6, H / 2 - 6}, 10); }, WithAlpha(color, 0.42f), 8.0f);
+    EmblemStyle st;
+    st.color = color;
+    st.shadow = false;
+    for (int k = 0; k < 7; ++k) {
+        Vec c{dice.Range(0.15f, 0.85f) * W, dice.Range(0.12f, 0.88f) * H};
+        DrawEmblem(img, e, c, dice.Range(0.1f, 0.17f) * W, st);
+    }
+    img.Fill([=](Vec p) { return std::fabs(SdRoundBox(p, {W / 2, H / 2}, {W / 2 - 8, H / 2 - 8}, 10)) - 3.0f; },
+             WithAlpha(Shade(color, 1.4f), 0.7f), 3.0f);
+}
+
 void Scenery(const json& list, Output& out) {
     const std::string where0 = "scenery";
     if (!list.is_array()) Fail(where0 + " must be a list");
@@ -700,7 +805,15 @@ void Scenery(const json& list, Output& out) {
         else if (kind == "arena") DrawArena(img, color, accent, trim);
         else if (kind == "tower") DrawTower(img, color, accent, trim);
         else if (kind == "bird") DrawBird(img, color);
-        else Fail(where + ": unknown \"kind\" \"" + kind + "\" (sky, mountains, water, ship, city, arena, tower, bird)");
+        else if (kind == "battlefield") DrawBattlefield(img, color, accent, trim, dice);
+        else if (kind == "halo") DrawHalo(img, color);
+        else if (kind == "vignette") DrawVignette(img);
+        else if (kind == "fade") DrawFade(img);
+        else if (kind == "ball") DrawBall(img, color, false);
+        else if (kind == "wave") DrawBall(img, color, true);
+        else if (kind == "overlay") DrawOverlay(img, color, EmblemNamed(NeedString(s, "emblem", where), where), dice);
+        else Fail(where + ": unknown \"kind\" \"" + kind + "\" (sky, mountains, water, ship, city, arena, tower, bird, "
+                          "battlefield, halo, vignette, fade, ball, wave, overlay)");
         out.Save(name, img);
     }
 }

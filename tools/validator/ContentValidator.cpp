@@ -139,6 +139,11 @@ void Checker::ReadSprites() {
                 if (i.contains("name") && i["name"].is_string())
                     sprites.insert(folder.empty() ? i["name"].get<std::string>() : folder + "/" + i["name"].get<std::string>());
         }
+    // Pictures named in full ("Backgrounds/Cellars", "UI/Panel"): scenery, panels, buttons, backs, ribbons.
+    for (const char* section : {"scenery", "panels", "buttons", "backs", "ribbons"})
+        if (auto list = m.find(section); list != m.end() && list->is_array())
+            for (const json& e : *list)
+                if (e.contains("name") && e["name"].is_string()) sprites.insert(e["name"].get<std::string>());
 }
 
 void Checker::ReadTexts() {
@@ -428,15 +433,20 @@ void Checker::CheckCampaign() {
     for (size_t d = 0; d < decks.size(); ++d) {
         DungeonData* dd = decks[d];
         if (dd->DungeonCards().empty()) Error(dd, "dungeonCards", "an enemy deck needs cards");
+        // The battle deals only entries whose card exists: a deck of none opens on an empty side.
+        int enemies = 0;
         for (size_t i = 0; i < dd->DungeonCards().size(); ++i) {
             const DeckCard& c = dd->DungeonCards()[i];
             const std::string f = "dungeonCards[" + std::to_string(i) + "]";
+            if (GS::FindCardData(c.name) && c.count >= 1) enemies += c.count;
             if (c.count < 1) Error(dd, f + ".count", "must be at least 1");
             if (c.level < 1 || c.level > GS::GetMaxLevelByRarity(c.rarityType))
                 Error(dd, f + ".level", "must lie between 1 and the highest level of rarity " + Name(c.rarityType));
             if (const CardData* def = GS::FindCardData(c.name); def && EnumValue(c.rarityType) < EnumValue(def->RarityType()))
                 Error(dd, f + ".rarityType", "below the card's own rarity");
         }
+        if (!dd->DungeonCards().empty() && enemies == 0)
+            Error(dd, "dungeonCards", "the level has no enemy: no entry deals a card");
     }
     int g = 0;
     double bestOrdinary = 0;

@@ -1,0 +1,320 @@
+// The three battle scenes as the player sees them: each loads headless with the real layouts,
+// configuration and sprite bundle, deals its opening, and is rendered off-screen at the default
+// window (540 x 960) and probed at a few pixels. The objects the tutorial looks up by name are
+// checked in every layout.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/AppManager.h"
+#include "battle/CardBase.h"
+#include "battle/CardFXController.h"
+#include "battle/ParticlePlay.h"
+#include "battle/CardUIController.h"
+#include "battle/FieldController.h"
+#include "battle/GameAssetsManager.h"
+#include "battle/GameController.h"
+#include "battle/GameSceneController.h"
+#include "data/DataHooks.h"
+#include "data/SpriteStorage.h"
+#include "platform/assets/BundleSpriteLookup.h"
+#include "platform/assets/TextureLoader.h"
+#include "platform/render/DrawListBuilder.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/OffscreenBackend.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Effects.h"
+#include "platform/system/Log.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutFile.h"
+#include "tests/support/BattleDriver.h"
+
+namespace runemarch::test {
+namespace {
+
+namespace render = platform::render;
+namespace ui = platform::ui;
+using platform::engine::GameObject;
+using platform::engine::Vec3;
+
+class BattleSceneTest : public ::testing::Test {
+protected:
+    BattleSceneTest() : metrics(fonts), shot(540, 960, &fonts) {
+        ui::Screen::Set(540, 960);
+        ui::FontMetrics::Install(&metrics);
+        auto bundle = platform::assets::AssetBundle::LoadFromFile(SpriteStorage::BundlePath());
+        sprites.SetBundle(bundle);
+        ui::AssetLinks::sprites = &sprites;
+        DataHooks::openSpriteBundle = [bundle] { SpriteStorage::Setup(bundle); };
+        // Card pictures arrive through the texture loader, pumped each frame as in the game.
+        platform::assets::Install(game().engine());
+    }
+    ~BattleSceneTest() override {
+        headless.reset();
+        ui::FontMetrics::Install(nullptr);
+        SpriteStorage::ResetStatics();
+        DataHooks::openSpriteBundle = nullptr;
+        AppManager::mode = 3;
+    }
+
+    TestGame& game() { return headless->game(); }
+
+    // The opening deal is over and every card has settled.
+    bool WaitForDeal() {
+        // The opening holds the turn closed from its first frame until every card has settled.
+        game().AdvanceSeconds(1.0);
+        return game().StepUntil([] { return BattleDriver::PlayerTurnOpen(); }, 60 * 30);
+    }
+
+    void Shoot(const std::string& name) {
+        shot.Present(render::BuildDrawList());
+        ASSERT_TRUE(shot.ok()) << shot.error();
+        // RUNEMARCH_SHOTS=folder keeps the pictures for a look.
+        if (const char* folder = std::getenv("RUNEMARCH_SHOTS")) shot.SavePng(std::string(folder) + "/" + name + ".png");
+    }
+
+    static uint32_t Rgb(uint32_t rgba) { return rgba >> 8; }
+    uint32_t PixelAt(std::pair<int, int> p) const { return shot.PixelAt(p.first, p.second); }
+    static int Channel(uint32_t rgb, int shift) { return int((rgb >> shift) & 0xFF); }
+    static int Brightness(uint32_t rgb) { return Channel(rgb, 16) + Channel(rgb, 8) + Channel(rgb, 0); }
+
+    // The screen point (pixels, y down) of a world position.
+    static std::pair<int, int> ScreenOf(Vec3 world) {
+        const Vec3 s = ui::MainView().WorldToScreenPoint(world);
+        return {int(s.x), int(float(ui::Screen::height()) - s.y)};
+    }
+
+    // Every card of a side stands in its slot on screen, drawn (its frame is not the backdrop).
+    void ExpectCardsDrawn(GameSetting::GroupTypes side, const char* what) {
+        FieldController* field = FieldController::instance();
+        ASSERT_NE(field, nullptr);
+        CardList* cards = field->GetCards(side);
+        ASSERT_NE(cards, nullptr);
+        ASSERT_FALSE(cards->empty()) << what << ": nothing dealt";
+        for (const auto& ref : *cards) {
+            CardBase* card = ref.get();
+            ASSERT_NE(card, nullptr);
+            const Vec3 p = card->gameObject()->transform().position();
+            EXPECT_NEAR(p.x, card->UI()->PosDefault().x, 1e-3f) << card->CardName();
+            EXPECT_NEAR(p.y, card->UI()->PosDefault().y, 1e-3f) << card->CardName();
+            auto [x, y] = ScreenOf(p);
+            EXPECT_GT(x, 10) << card->CardName();
+            EXPECT_LT(x, 530) << card->CardName();
+            EXPECT_GT(y, 10) << card->CardName();
+            EXPECT_LT(y, 950) << card->CardName();
+            // The HP figure is on the card, readable: white text on the red badge.
+            GameObject* hp = card->gameObject()->FindChild("Transform/Canvas/HpPanel/TextHP");
+            ASSERT_NE(hp, nullptr) << "the tutorial's path to a card's health figure";
+            EXPECT_FALSE(hp->GetComponent<ui::Label>()->text.empty()) << card->CardName();
+            EXPECT_EQ(card->gameObject()->name, card->CardName());
+            EXPECT_GT(Brightness(Rgb(shot.PixelAt(x, y))), 90) << card->CardName() << ": its picture is drawn";
+            const uint32_t badge = Rgb(PixelAt(PointIn("Transform/Canvas/HpPanel", card, 0.18f)));
+            EXPECT_GT(Channel(badge, 16), Channel(badge, 8) + 60) << card->CardName() << ": the red HP badge";
+        }
+    }
+
+    // A screen point inside a card's child rectangle, `across` of the way from its left edge at
+    // mid-height.
+    std::pair<int, int> PointIn(const char* path, CardBase* card, float across) {
+        GameObject* o = card->gameObject()->FindChild(path);
+        ui::RectTransform* r = o ? ui::RectOf(o) : nullptr;
+        if (!r) {
+            ADD_FAILURE() << "no " << path;
+            return {0, 0};
+        }
+        Vec3 c[4];
+        r->GetWorldCorners(c);
+        const Vec3 left = (c[0] + c[1]) * 0.5f, right = (c[2] + c[3]) * 0.5f;
+        return ScreenOf(left + (right - left) * across);
+    }
+
+    // The names the tutorial finds in a battle scene.
+    void ExpectTutorialNames() {
+        platform::engine::Engine& e = game().engine();
+        ASSERT_NE(e.Find("Buttons"), nullptr);
+        EXPECT_NE(e.Find("FindTarget"), nullptr);
+        EXPECT_EQ(e.FindAll("AntiTapPanel").size(), 1u) << "the input blocker (off during the player's turn)";
+        ASSERT_FALSE(GameAssetsManager::Arrows().empty());
+        const platform::engine::Template* ball = GameAssetsManager::Arrows()[0];
+        ASSERT_NE(ball, nullptr);
+        EXPECT_EQ(ball->TemplateName(), "Default_Ball");
+        GameObject* shotBall = e.Instantiate(*ball);
+        EXPECT_EQ(shotBall->name, "Default_Ball(Clone)");
+        EXPECT_NE(e.Find("Default_Ball(Clone)")->GetComponent<ui::SortingGroup>(), nullptr);
+        e.Destroy(shotBall);
+        EXPECT_EQ(GameAssetsManager::Arrows().size(), 6u);
+        EXPECT_EQ(GameAssetsManager::Waves().size(), 6u);
+        for (const auto* t : GameAssetsManager::Arrows()) EXPECT_NE(t, nullptr);
+        for (const auto* t : GameAssetsManager::Waves()) EXPECT_NE(t, nullptr);
+        EXPECT_NE(GameAssetsManager::CardDefaultPrefab(), nullptr);
+        EXPECT_NE(GameAssetsManager::TypeIconPrefab(), nullptr);
+        EXPECT_NE(GameAssetsManager::SummonFX(), nullptr);
+        EXPECT_NE(GameAssetsManager::SummonBolide(), nullptr);
+        for (auto s : {GameAssetsManager::GroundTexture(), GameAssetsManager::PoisonTexture(),
+                       GameAssetsManager::FrostTexture(), GameAssetsManager::FireTexture(),
+                       GameAssetsManager::LightningTexture()})
+            EXPECT_NE(s, nullptr);
+    }
+
+    // No layout error was logged (a missing sprite, object, field or method in a battle file).
+    void ExpectLayoutsClean() {
+        for (const auto& line : log.Lines()) {
+            if (line.level != platform::system::LogLevel::Error) continue;
+            EXPECT_EQ(line.text.find(".json:"), std::string::npos) << line.text;
+        }
+    }
+
+    platform::system::LogCapture log;
+    render::FontLibrary fonts;
+    render::TtfFontMetrics metrics;
+    render::OffscreenBackend shot;
+    platform::assets::BundleSpriteLookup sprites;
+    std::unique_ptr<HeadlessGame> headless = std::make_unique<HeadlessGame>();
+};
+
+TEST_F(BattleSceneTest, FirstBattleDealsOntoTheModeThreeField) {
+    ASSERT_TRUE(headless->BootToFirstBattle()) << headless->error();
+    ASSERT_EQ(game().engine().activeSceneIndex(), 5);
+    ASSERT_TRUE(WaitForDeal());
+    game().AdvanceSeconds(0.5);
+    Shoot("battle_mode3");
+    ExpectTutorialNames();
+    ExpectCardsDrawn(GameSetting::GroupTypes::Friend, "player");
+    ExpectCardsDrawn(GameSetting::GroupTypes::Enemy, "enemy");
+    ExpectLayoutsClean();
+    FieldController* field = FieldController::instance();
+    // The hero stands in the middle of the player's back row (flat slot 4).
+    CardBase* hero = nullptr;
+    for (const auto& c : *field->GetCards(GameSetting::GroupTypes::Friend))
+        if (c->CardType() == GameSetting::CardTypes::Hero) hero = c.get();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(field->friendsCardsPos[1].transformArray[1].Card(), hero);
+    auto [hx, hy] = ScreenOf(hero->gameObject()->transform().position());
+    EXPECT_NEAR(hx, 270, 2);
+    EXPECT_GT(hy, 480) << "the hero is on the player's half";
+    const uint32_t gold = Rgb(PixelAt(PointIn("Transform/Canvas/HeroHP", hero, 0.08f)));
+    EXPECT_GT(Channel(gold, 16), 150) << "the hero's gold HP plate";
+    EXPECT_GT(Channel(gold, 8), 110);
+    EXPECT_LT(Channel(gold, 0), Channel(gold, 8));
+    EXPECT_GT(Brightness(Rgb(shot.PixelAt(270, 8))), 30) << "the episode's backdrop";
+    // The episode's backdrop, and every canvas bound to the scene's camera.
+    auto* scene = game().engine().FindObjectOfType<GameSceneController>();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(scene->background && scene->background->sprite);
+    EXPECT_EQ(sprites.SpriteName(*scene->background->sprite), "Backgrounds/Cellars");
+    for (const char* c : {"Background", "Field", "UI"})
+        EXPECT_EQ(game().engine().Find(c)->GetComponent<ui::Canvas>()->worldCamera.get(), ui::Camera::main()) << c;
+    // The turn banner between the sides.
+    EXPECT_EQ(game().engine().Find("UI/Banner")->GetComponent<ui::Label>()->text, "Your turn");
+}
+
+TEST_F(BattleSceneTest, ModesOneAndTwoDealOntoTheirOwnFields) {
+    ASSERT_TRUE(headless->BootToFirstBattle()) << headless->error();
+    ASSERT_TRUE(WaitForDeal());
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        AppManager::mode = mode;
+        ASSERT_TRUE(headless->EnterBattle(0, 4)) << headless->error();  // the episode's boss level
+        ASSERT_EQ(game().engine().activeSceneIndex(), mode == 1 ? 2 : 4);
+        ASSERT_TRUE(WaitForDeal());
+        game().AdvanceSeconds(0.5);
+        Shoot("battle_mode" + std::to_string(mode));
+        ExpectTutorialNames();
+        ExpectCardsDrawn(GameSetting::GroupTypes::Friend, "player");
+        ExpectCardsDrawn(GameSetting::GroupTypes::Enemy, "enemy");
+        ExpectLayoutsClean();
+        FieldController* field = FieldController::instance();
+        CardBase* hero = field->friendsCardsPos[0].transformArray[0].Card();
+        ASSERT_NE(hero, nullptr) << "the hero takes flat slot 0";
+        EXPECT_EQ(hero->CardType(), GameSetting::CardTypes::Hero);
+        CardBase* boss = nullptr;
+        for (const auto& c : *field->GetCards(GameSetting::GroupTypes::Enemy))
+            if (c->CardType() == GameSetting::CardTypes::Boss) boss = c.get();
+        ASSERT_NE(boss, nullptr);
+        if (mode == 2) {
+            EXPECT_EQ(field->enemiesCardsPos[0].transformArray[0].Card(), boss) << "the boss alone in row 0";
+        } else {
+            EXPECT_TRUE(boss->UI()->label->gameObject()->activeSelf()) << "the boss label";
+            EXPECT_FLOAT_EQ(boss->UI()->ScaleDefault(), 1.0f);
+        }
+    }
+}
+
+TEST_F(BattleSceneTest, ModeThreeBossStandsFramedInTheEnemyBackRowAndAChosenAttackerGlows) {
+    ASSERT_TRUE(headless->BootToFirstBattle()) << headless->error();
+    ASSERT_TRUE(WaitForDeal());
+    ASSERT_TRUE(headless->EnterBattle(0, 4)) << headless->error();
+    ASSERT_TRUE(WaitForDeal());
+    FieldController* field = FieldController::instance();
+    CardBase* boss = field->enemiesCardsPos[0].transformArray[1].Card();
+    ASSERT_NE(boss, nullptr) << "the boss takes flat slot 1";
+    EXPECT_EQ(boss->CardType(), GameSetting::CardTypes::Boss);
+    EXPECT_FLOAT_EQ(boss->UI()->ScaleDefault(), 0.885f);
+    EXPECT_TRUE(boss->UI()->hero->gameObject()->activeSelf()) << "the hero frame";
+    EXPECT_TRUE(boss->UI()->heroHP->gameObject()->activeSelf()) << "the hero HP plate";
+
+    // The player chooses an attacker: it glows at the front layer, the tap veils its own side.
+    CardBase* unit = nullptr;
+    for (const auto& c : *field->GetCards(GameSetting::GroupTypes::Friend))
+        if (c->CardType() == GameSetting::CardTypes::Unit) unit = c.get();
+    ASSERT_NE(unit, nullptr);
+    headless->ui().TapAt(headless->ui().ScreenPointOf(unit->gameObject()));
+    game().AdvanceRealSeconds(0.5);
+    Shoot("battle_mode3_boss_chosen");
+    ExpectLayoutsClean();
+    EXPECT_TRUE(unit->UI()->IsHighlight());
+    EXPECT_EQ(unit->UI()->SortingOrder(), -770);
+    const uint32_t glow = Rgb(PixelAt(PointIn("Transform/Canvas/Light", unit, 0.07f)));
+    EXPECT_GT(Channel(glow, 16), 150) << "the yellow glow around the chosen card";
+    EXPECT_GT(Channel(glow, 8), 120);
+
+    // A ranged attack in flight: its projectile is drawn from the scene's templates.
+    headless->ui().TapAt(headless->ui().ScreenPointOf(unit->gameObject()));
+    game().AdvanceRealSeconds(0.3);
+    CardBase* archer = nullptr;
+    for (const auto& c : *field->GetCards(GameSetting::GroupTypes::Friend))
+        if (c->AttackType() == GameSetting::AttackTypes::Range) archer = c.get();
+    CardBase* target = nullptr;
+    for (const auto& c : *field->GetCards(GameSetting::GroupTypes::Enemy))
+        if (c->CardType() != GameSetting::CardTypes::Boss) target = c.get();
+    if (archer && target) {
+        headless->ui().TapAt(headless->ui().ScreenPointOf(archer->gameObject()));
+        headless->ui().TapAt(headless->ui().ScreenPointOf(target->gameObject()));
+        for (int i = 0; i < 60 && game().engine().FindAll("Default_Ball(Clone)").empty(); ++i) game().Step();
+        game().Step(4);
+        Shoot("battle_mode3_arrow");
+        ExpectLayoutsClean();
+    }
+}
+
+TEST_F(BattleSceneTest, EveryBattleTemplateBuildsWithTheBundlesSprites) {
+    platform::ui::LayoutLibrary library(std::string(RUNEMARCH_SOURCE_DIR) + "/assets/layouts");
+    for (const char* name : {"CardDefault", "TypeIcon", "SummonFX", "SummonBolide", "Default_Ball", "Poison_Ball",
+                             "Frost_Ball", "Fire_Ball", "Lightning_Ball", "Blood_Ball", "Default_Wave", "Poison_Wave",
+                             "Frost_Wave", "Fire_Wave", "Lightning_Wave", "Blood_Wave"}) {
+        auto* t = dynamic_cast<const platform::ui::LayoutTemplate*>(library.FindTemplate(name));
+        ASSERT_NE(t, nullptr) << name;
+        game().engine().BeginBuild();
+        auto built = t->BuildWithErrors(nullptr);
+        game().engine().EndBuild();
+        EXPECT_TRUE(built.errors.empty()) << name << ": " << (built.errors.empty() ? "" : built.errors[0]);
+        for (GameObject* root : built.roots) game().engine().Destroy(root);
+    }
+    game().Step();
+    ExpectLayoutsClean();
+    // The card's thirteen effects, one per kind, each a particle player.
+    GameObject* card = game().engine().Instantiate(*library.FindTemplate("CardDefault"));
+    auto* fx = card->GetComponent<CardFXController>();
+    ASSERT_NE(fx, nullptr);
+    ASSERT_EQ(fx->FX.size(), size_t(CardFXController::kFXCount));
+    for (const auto& e : fx->FX) EXPECT_TRUE(e) << "an effect without its player";
+    EXPECT_NE(card->FindChild("Transform/Canvas/HpPanel/TextHP"), nullptr);
+    EXPECT_EQ(card->GetChild(0)->name, "Transform") << "the part a press shrinks";
+}
+
+}  // namespace
+}  // namespace runemarch::test
