@@ -288,7 +288,9 @@ GameObject* AttackController::CreateArrow(CardBase* card) {
                                                                                : GameAssetsManager::Waves();
     const size_t index = static_cast<size_t>(ProjectileIndex(card));
     if (index >= list.size() || !list[index]) return nullptr;
-    GameObject* parent = card->gameObject() ? card->gameObject()->parent() : nullptr;
+    // Projectiles are world-space effects: under the field's own object, like the summon bolides,
+    // never inside the cards' canvas, which would draw them a hundred times too small.
+    GameObject* parent = FieldController::instance() ? FieldController::instance()->gameObject() : nullptr;
     return Engine::Current().Instantiate(*list[index], parent);
 }
 

@@ -4,7 +4,6 @@
 #include "battle/AbilitiesController.h"
 #include "battle/ArrowFX.h"
 #include "battle/AttackController.h"
-#include "battle/BattleHooks.h"
 #include "battle/CameraChange.h"
 #include "battle/CardBase.h"
 #include "battle/CardController.h"
@@ -43,6 +42,5 @@ void RegisterBattleComponents() {
     ui::RegisterUiType<GameController>();
 }
 
-void ResetBattleViewStatics() { BattleHooks::Reset(); }
 
 }  // namespace runemarch

@@ -1,7 +1,7 @@
 #include "battle/CardTapController.h"
 
 #include "app/SoundManager.h"
-#include "battle/BattleHooks.h"
+#include "collection/CardDeckInfoPopUp.h"
 #include "battle/CardUIController.h"
 #include "battle/CardBase.h"
 #include "battle/CardViewLinks.h"
@@ -100,7 +100,7 @@ void CardTapController::FixedUpdate() {
 
 void CardTapController::OpenInfo() {
     DeckCard entry;
-    if (cardlinks::InfoCard(card.get(), experienceValue, entry)) BattleHooks::OpenCardInfo(entry);
+    if (cardlinks::InfoCard(card.get(), experienceValue, entry)) CardDeckInfoPopUp::OpenDefault(entry);
 }
 
 void CardTapController::OnCloned(const CloneMap& map) {

@@ -98,7 +98,6 @@ protected:
     static void ResetAll() {
         ResetBattleModelStatics();
         ResetBattleFlowStatics();
-        ResetBattleViewStatics();
         GlobalSetting::Reset();
         GameSetting::Reset();
     }

@@ -10,12 +10,12 @@
 
 #include "app/SoundManager.h"
 #include "battle/AttackController.h"
-#include "battle/BattleHooks.h"
 #include "battle/CardBase.h"
 #include "battle/CardController.h"
 #include "battle/CardTapController.h"
 #include "battle/CardUIController.h"
 #include "battle/FieldController.h"
+#include "collection/CardDeckInfoPopUp.h"
 #include "data/CardData.h"
 #include "data/GlobalSetting.h"
 #include "platform/audio/RecordingAudioDevice.h"
@@ -37,10 +37,18 @@ protected:
         for (const char* c : {"Card_select", "Card_deselect"}) clips.push_back(audio->AddClip(c, 0.1f));
         SoundManager::Instance()->SetClipsList(std::move(clips));
         SoundManager::Instance()->delay = 0.0f;
-        BattleHooks::cardInfoPopUp = [this](const DeckCard& c) { opened.push_back(c); };
         audio->ClearCalls();
     }
-    void TearDown() override { BattleHooks::Reset(); }
+    // The cards whose information popup opened so far; each popup is closed once counted, so
+    // the field is tappable again.
+    const std::vector<DeckCard>& Opened() {
+        if (CardDeckInfoPopUp* popUp = CardDeckInfoPopUp::Instance()) {
+            opened.push_back(popUp->cardConfig);
+            game().engine().Destroy(popUp->gameObject());
+            game().Step();
+        }
+        return opened;
+    }
 
     TestGame& game() { return headless->game(); }
     UiDriver& ui() { return headless->ui(); }
@@ -81,13 +89,13 @@ TEST_F(CardTapTest, TapChoosesTheAttackerAndASecondTapDropsIt) {
     EXPECT_EQ(Played("Card_deselect"), 1);
     for (const auto& c : *FieldController::instance()->GetCards(GT::Friend))
         EXPECT_TRUE(c->UI()->IsActive()) << c->CardName() << ": the veils are lifted";
-    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(Opened().empty());
 }
 
 TEST_F(CardTapTest, LongPressOpensTheInformationOnceAndTheReleaseSelectsNothing) {
     CardBase* unit = Unit(GT::Friend);
     ASSERT_TRUE(ui().PressAndHold(PathOf(unit), GlobalSetting::CardLongTapDelay() + 0.3));
-    ASSERT_EQ(opened.size(), 1u);
+    ASSERT_EQ(Opened().size(), 1u);
     EXPECT_EQ(opened[0].Name(), unit->CardData()->CardName());
     EXPECT_EQ(opened[0].Level(), unit->Level());
     EXPECT_EQ(opened[0].GroupType(), GT::Friend);
@@ -97,14 +105,14 @@ TEST_F(CardTapTest, LongPressOpensTheInformationOnceAndTheReleaseSelectsNothing)
     // The tutorial's long-press block: holding does nothing, the tap still chooses.
     unit->Tap()->SetLongPressBlock(true);
     ASSERT_TRUE(ui().PressAndHold(PathOf(unit), GlobalSetting::CardLongTapDelay() + 0.3));
-    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(Opened().size(), 1u);
     EXPECT_TRUE(unit->UI()->IsHighlight());
 }
 
 TEST_F(CardTapTest, HoldingJustUnderTheDelayIsATap) {
     CardBase* unit = Unit(GT::Friend);
     ASSERT_TRUE(ui().PressAndHold(PathOf(unit), GlobalSetting::CardLongTapDelay() - 0.1));
-    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(Opened().empty());
     EXPECT_TRUE(unit->UI()->IsHighlight());
 }
 
@@ -113,7 +121,7 @@ TEST_F(CardTapTest, SlidingOffTheCardDropsThePress) {
     const auto from = ui().ScreenPointOf(unit->gameObject());
     ui().Drag(from, {from.x, 480.0f}, 10, false);  // onto the banner between the sides
     ui().Seconds(GlobalSetting::CardLongTapDelay() + 0.2);
-    EXPECT_TRUE(opened.empty()) << "a finger off the card counts no long press";
+    EXPECT_TRUE(Opened().empty()) << "a finger off the card counts no long press";
     ui().Drag({from.x, 480.0f}, {from.x, 481.0f}, 1, true);
     ui().Seconds(0.3);
     EXPECT_FALSE(unit->UI()->IsHighlight());
