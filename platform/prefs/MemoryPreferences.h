@@ -2,6 +2,8 @@
 // A store that lives only in memory (tests and the default before the game picks its file).
 // Flush succeeds unless a test makes it fail (`FailFlushes`, `SetAccess`); `FlushCount` and
 // `Flushed` let tests see what a real flush would store.
+#include <functional>
+
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/prefs/PrefsValues.h"
 
@@ -29,6 +31,7 @@ public:
         }
         flushed_ = values_;
         failedFlushes_ = 0;
+        if (onFlush) onFlush(flushed_);
         return true;
     }
     StoreAccess Access() const override { return access_; }
@@ -44,6 +47,9 @@ public:
         access_ = access;
         problem_ = std::move(problem);
     }
+
+    // Sees every stored state, as a kill right after that flush would leave it (tests).
+    std::function<void(const PrefMap&)> onFlush;
 
     int FlushCount() const { return flushCount_; }
     // What the last flush stored (what a restart would read back).
