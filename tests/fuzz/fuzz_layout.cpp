@@ -10,7 +10,8 @@ namespace ui = runemarch::platform::ui;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     runemarch::fuzz::QuietLog();
-    static runemarch::platform::engine::Engine engine;
+    // Never destroyed: the engine's tables are statics that may be gone at exit.
+    static runemarch::platform::engine::Engine& engine = *new runemarch::platform::engine::Engine;
     static const bool registered = [] {
         ui::RegisterUiComponents();
         return true;

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace runemarch;
     using platform::prefs::Preferences;
     fuzz::QuietLog();
-    static platform::engine::Engine engine;
+    // Never destroyed: the engine's tables are statics that may be gone at exit.
+    static platform::engine::Engine& engine = *new platform::engine::Engine;
     static TimersController* timers = engine.CreateObject("App")->AddComponent<TimersController>();
 
     Preferences::SetCurrent(std::make_unique<platform::prefs::MemoryPreferences>());
