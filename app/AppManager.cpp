@@ -38,6 +38,8 @@ struct ShellStatics {
     int32_t currentLevel = 0;
     int32_t currentEpisode = 0;
     platform::engine::Event<>::Token saveToken = 0;
+    bool profileUnreadable = false;
+    std::string saveProblemShown;
 };
 ShellStatics& St() {
     static ShellStatics s;
@@ -48,6 +50,24 @@ ShellStatics& St() {
 platform::engine::Event<>& MakeEvent(platform::engine::Event<>& e) {
     if (e.Empty()) e.Add([] {});
     return e;
+}
+
+// Texts for the player when the profile's file lets the game down.
+std::string UnreadableProfileText(const std::string& problem) {
+    return "Your progress could not be read, so the game stops here: " + problem +
+           ".\nNothing was changed. Fix this and start the game again.";
+}
+std::string UnsavedProgressText(const std::string& problem) {
+    return "Your progress cannot be saved: " + problem +
+           ".\nThe game keeps trying; what you do now may be lost if you close it.";
+}
+
+// Tells the player once that progress is not being kept, until a save succeeds again.
+void TellSavesFail(const std::string& problem) {
+    if (!St().saveProblemShown.empty()) return;
+    St().saveProblemShown = problem.empty() ? std::string("the preferences file cannot be written") : problem;
+    platform::system::LogError("AppManager: progress cannot be saved: " + St().saveProblemShown);
+    if (AppManager* shell = AppManager::Instance()) shell->OpenErrorPanel(UnsavedProgressText(St().saveProblemShown), false);
 }
 
 // The alpha of a canvas group as a tween target, linked to its object.
@@ -247,13 +267,28 @@ void AppManager::LoadPanelUnfade() {
 // ------------------------------------------------------------------ save hub
 
 void AppManager::Save() {
+    // A profile that could not be read is never written: it would replace the player's.
+    if (St().profileUnreadable) return;
     // A new profile before its first won battle writes nothing.
     if (PlayerData::GetResource(GameSetting::ResourceType::Experience) == 0) return;
     PlayerData::SaveLevelProgress();
     PlayerData::SaveDeckNewCardCount();
     if (TimersController* clock = TimersController::Instance()) clock->Save();
-    Preferences::Flush();
+    if (Preferences::Transaction::Depth() > 0) {
+        Preferences::Flush();  // held for the end of the grant it belongs to
+        return;
+    }
+    // A failed flush keeps its writes for the next save, a second later; the player hears of it
+    // only when it lasts.
+    if (Preferences::Flush()) {
+        St().saveProblemShown.clear();
+        return;
+    }
+    if (Preferences::Current().FailedFlushes() >= kFailedSavesBeforeTelling) TellSavesFail(Preferences::Current().Problem());
 }
+
+bool AppManager::ProfileUnreadable() { return St().profileUnreadable; }
+const std::string& AppManager::SaveProblemShown() { return St().saveProblemShown; }
 
 void AppManager::Load() {
     PlayerData::LoadData();
@@ -265,7 +300,18 @@ void AppManager::Load() {
 }
 
 void AppManager::LoadAll() {
+    using platform::prefs::StoreAccess;
+    const StoreAccess access = Preferences::Current().Access();
+    if (access == StoreAccess::None) {
+        St().profileUnreadable = true;
+        const std::string problem = Preferences::Current().Problem();
+        platform::system::LogError("AppManager.LoadAll(): the profile cannot be read, nothing is loaded or saved: " +
+                                   problem);
+        if (AppManager* shell = Instance()) shell->OpenErrorPanel(UnreadableProfileText(problem), false);
+        return;
+    }
     Load();
+    if (access == StoreAccess::ReadOnly) TellSavesFail(Preferences::Current().Problem());
     TimersController::Setup();
     auto& tick = TimersController::TimerUpdateChanged();
     if (St().saveToken) tick.Remove(St().saveToken);  // one save per tick, however often loaded

@@ -105,9 +105,18 @@ public:
     float FadeValue() const;
 
     // ---- the save hub and the start-up load ----
+    // Saves in a row that may fail (a lock another program holds for a moment) before the
+    // player is told that progress cannot be kept; told once until a save succeeds again.
+    static constexpr int kFailedSavesBeforeTelling = 5;
     static void Save();
     static void Load();
+    // Loads the profile and starts the clock, unless the profile cannot be read at all: then
+    // nothing is loaded or saved (no fresh profile over the player's file), the error panel
+    // says why and ProfileUnreadable stops the start there.
     static void LoadAll();
+    static bool ProfileUnreadable();
+    // What the error panel said about saving, or empty (tests).
+    static const std::string& SaveProblemShown();
 
     static void UpdateCurrency();
     static void UpdateAlert();

@@ -108,6 +108,15 @@ platform::engine::Routine StartSceneController::LoadWhenConfigured() {
             co_return;
         }
     }
+    if (AppManager::ProfileUnreadable()) {
+        // The shell's error panel says why; a fresh first screen would greet the player as new.
+        if (ui::Label* t = errorText.get()) {
+            t->SetText("Your progress could not be read. See the message, fix it and start the game again.");
+            t->gameObject()->SetActive(true);
+        }
+        SetFadeCloseValue(fade.get(), 0.0f);
+        co_return;
+    }
     if (AppManager* shell = AppManager::Instance()) shell->HoldFadeClosed();
     Engine::Current().LoadScene(FirstSceneIndex());
 }

@@ -1,5 +1,7 @@
 #include "data/GlobalSetting.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 
@@ -115,9 +117,17 @@ float GlobalSetting::GetExpToLvl(int32_t level) {
 
 int32_t GlobalSetting::GetExpToLevel(int32_t level) { return CeilToInt(GetExpToLvl(level)); }
 
+namespace {
+// Sums over levels stop here whatever level they are asked for: far past any card's maximum, the
+// single-precision sums are infinite or saturated long before, so a level read from a damaged
+// profile costs a bounded loop, not minutes.
+constexpr int32_t kSummedLevelLimit = 1000;
+int32_t SummedLevel(int32_t level) { return std::min(level, std::max(kSummedLevelLimit, GlobalSetting::MaxCardLevel())); }
+}  // namespace
+
 int32_t GlobalSetting::GetExpSumToLevel(int32_t level) {
     float sum = 0;
-    for (int32_t k = level; k >= 1; --k) sum += GetExpToLvl(k);
+    for (int32_t k = SummedLevel(level); k >= 1; --k) sum += GetExpToLvl(k);
     return CeilToInt(sum);
 }
 
@@ -151,7 +161,7 @@ float GlobalSetting::GetUpgradePriceToLvl(int32_t level) {
 
 int32_t GlobalSetting::GetUpgradePriceSumToLevel(int32_t level) {
     float sum = 0;
-    for (int32_t k = level; k >= 1; --k) sum += GetUpgradePriceToLvl(k);
+    for (int32_t k = SummedLevel(level); k >= 1; --k) sum += GetUpgradePriceToLvl(k);
     return CeilToInt(sum);
 }
 
@@ -164,7 +174,7 @@ int32_t GlobalSetting::GetUpgradePriceFromExp(int32_t exp) {
 int32_t GlobalSetting::GetExpSumFromCard(int32_t level, GameSetting::RarityType rarity) {
     const auto* c = S().globalConfig;
     float sum = 0;
-    for (int32_t k = level; k >= 0; --k) sum += GetExpToLvl(k);
+    for (int32_t k = SummedLevel(level); k >= 0; --k) sum += GetExpToLvl(k);
     const float bonus = c ? c->RarityExpAdditionValue(EnumValue(rarity)) : 0.0f;
     return CeilToInt(sum + bonus);
 }

@@ -8,6 +8,7 @@
 #include "data/GameSetting.h"
 #include "data/PlayerData.h"
 #include "data/ShellHooks.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/system/DeviceClock.h"
 #include "platform/system/Log.h"
 
@@ -80,6 +81,9 @@ void LevelLoot::GetGameLoot() {
         platform::system::LogWarning("GameSetting.GetGameLoot(): no loot was rolled, nothing granted");
         return;
     }
+    // The loot, the cards and the finished level are stored by one flush: a kill keeps the
+    // battle's whole reward or none of it (the level can then be won again).
+    platform::prefs::Preferences::Transaction grant;
     const auto types = GameSetting::LootResourceType();
     const auto counts = GameSetting::LootResourceCount();
     for (size_t i = 0; i < types.size() && i < counts.size(); ++i) {

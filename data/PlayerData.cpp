@@ -260,6 +260,14 @@ void PlayerData::LoadCards() {
             continue;
         }
         if (repaired) sys::LogError("PlayerData.LoadCards(): malformed card record repaired - " + piece.substr(0, 80));
+        // No card grows past the game's last level or below the first: a stored level outside
+        // them is damage, read as the nearest level a card can have.
+        const int32_t maxLevel = GlobalSetting::MaxCardLevel();
+        if (maxLevel >= 1 && (card->Level() < 1 || card->Level() > maxLevel)) {
+            sys::LogError("PlayerData.LoadCards(): card level " + std::to_string(card->Level()) +
+                          " outside 1 to " + std::to_string(maxLevel) + " read as the nearest - " + piece.substr(0, 80));
+            card->SetLevel(std::clamp(card->Level(), 1, maxLevel));
+        }
         const std::string id = card->GetPlayerDataId();
         if (!cards.Insert(id, std::make_shared<DeckCard>(std::move(*card))))
             sys::LogError("PlayerData.LoadCards(): card " + id + " stored twice, the first record kept");

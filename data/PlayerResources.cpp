@@ -8,6 +8,7 @@
 #include "data/PlayerDataState.h"
 #include "data/ShellHooks.h"
 #include "data/TimersController.h"
+#include "platform/prefs/Preferences.h"
 
 namespace runemarch {
 
@@ -45,6 +46,8 @@ int32_t PlayerData::GetResourceRegenTime(RT type) {
 
 void PlayerData::AddResource(RT type, int32_t amount) {
     if (!ValidIndex(type)) return;
+    // A new rank, its rewards and the experience that reached it are stored by one flush.
+    platform::prefs::Preferences::Transaction grant;
     auto& p = Player();
     int32_t& counter = p.playerResources[static_cast<size_t>(type)];
     counter = SaturateToInt(static_cast<int64_t>(counter) + amount);

@@ -112,9 +112,15 @@ Routine TimersController::UpdateDataTime() {
 }
 
 void TimersController::Tick() {
-    RegenerationPass();
-    CraftingPass();
-    if (craftItemData.empty()) craftTimeStart = GameDate::Min();
+    {
+        // What the passes grant lands in one flush with the timers and queue that paid for it:
+        // a kill never delivers a crafted item twice or refills stamina from a spent period.
+        Preferences::Transaction grants;
+        RegenerationPass();
+        CraftingPass();
+        if (craftItemData.empty()) craftTimeStart = GameDate::Min();
+        if (PlayerData::GetResource(RT::Experience) != 0) Save();  // a new profile writes nothing
+    }
     TimerUpdate();
 }
 
@@ -180,7 +186,7 @@ void TimersController::CraftingPass() {
             const int64_t units = k > count ? count : k;
             craftTimeStart = craftTimeStart + TimeSpan::FromSeconds(units * time);
             craftItemData.front().Count = SaturateToInt(static_cast<int64_t>(count) - units);
-            // Delivering saves the items; the queue is already consistent when it does.
+            // Delivering saves the items; the tick's transaction stores the queue with them.
             PlayerData::AddItems(item, SaturateToInt(units));
         }
         if (craftItemData.empty() || craftItemData.front().Count != 0) break;

@@ -28,6 +28,7 @@
 #include "platform/audio/SdlAudioDevice.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/NetPump.h"
+#include "platform/prefs/DataDirLock.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/SqlitePreferences.h"
 #include "platform/render/Fonts.h"
@@ -48,6 +49,9 @@ namespace {
 
 constexpr int kExitUsage = 2;
 constexpr int kExitNoDisplay = 2;
+constexpr int kExitDataInUse = 3;
+// The last save at exit may wait this long for another program's lock; saves during play never wait.
+constexpr int kExitFlushWaitMs = 2000;
 constexpr long kMaxFrames = 100000000;
 constexpr long kDefaultScreenshotFrames = 10;
 
@@ -67,7 +71,8 @@ void PrintHelp() {
         "  --screenshot FILE render frame N (--frames, default 10) off-screen to a PNG and exit;\n"
         "                    needs no display\n"
         "  --data-dir DIR    where the profile lives (default $XDG_DATA_HOME/runemarch,\n"
-        "                    else ~/.local/share/runemarch); made when missing\n"
+        "                    else ~/.local/share/runemarch); made when missing. One copy of\n"
+        "                    the game at a time may use it (exit code 3 otherwise)\n"
         "  --help            this text");
 }
 
@@ -190,6 +195,17 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // One copy per profile: a second would write over the first's progress.
+    std::string lockError;
+    std::unique_ptr<prefs::DataDirLock> dataLock = prefs::DataDirLock::Acquire(dataDir, &lockError);
+    if (!dataLock) {
+        std::fprintf(stderr, "runemarch: %s\n", lockError.c_str());
+        if (!offscreen)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Runemarch", ("The game cannot start: " + lockError).c_str(),
+                                     nullptr);
+        return kExitDataInUse;
+    }
+
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
@@ -254,7 +270,9 @@ int main(int argc, char** argv) {
         tween::TweenManager::Install(engine);
         net::InstallNetPump(engine);
         assets::Install(engine);
-        prefs::Preferences::SetCurrent(std::make_unique<prefs::SqlitePreferences>(dataDir / "prefs.sqlite"));
+        auto fileStore = std::make_unique<prefs::SqlitePreferences>(dataDir / "prefs.sqlite");
+        prefs::SqlitePreferences* profileFile = fileStore.get();
+        prefs::Preferences::SetCurrent(std::move(fileStore));
 
         system::Application::SetQuitHandler([&engine] { engine.RequestQuit(); });
         system::Application::SetFrameRateHandler([&engine](int fps) { engine.SetTargetFrameRate(fps > 0 ? fps : 60); });
@@ -333,6 +351,7 @@ int main(int argc, char** argv) {
                 }
             }
         }
+        profileFile->SetFlushWait(kExitFlushWaitMs);  // no frame left to stall
         if (!engine.quitRequested()) engine.RequestQuit();  // every quit path saves the same way
         prefs::Preferences::Flush();
         // Loads still in flight would complete into a scene that is going away.

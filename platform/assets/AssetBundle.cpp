@@ -106,6 +106,13 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<uint8_t> by
                     error);
     if (count > bundle::kMaxEntries) return Fail(label, "the index claims too many entries", error);
     if (indexSize > size - bundle::kHeaderSize) return Fail(label, "the index runs past the end of the file", error);
+    // Every size is checked against the file before anything is allocated for it: each entry
+    // takes at least its fixed part and a one-byte name in the index.
+    if (static_cast<uint64_t>(count) * (bundle::kEntryFixedSize + 1) > indexSize)
+        return Fail(label,
+                    "the index claims " + std::to_string(count) + " entries but holds " + std::to_string(indexSize) +
+                        " bytes",
+                    error);
     if (Crc32(data + bundle::kHeaderSize, static_cast<size_t>(indexSize)) != indexCrc)
         return Fail(label, "the index is damaged (checksum mismatch)", error);
 

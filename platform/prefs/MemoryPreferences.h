@@ -1,6 +1,9 @@
 #pragma once
 // A store that lives only in memory (tests and the default before the game picks its file).
-// Flush always succeeds; `FlushCount` and `flushed` let tests see what a real flush would store.
+// Flush succeeds unless a test makes it fail (`FailFlushes`, `SetAccess`); `FlushCount` and
+// `Flushed` let tests see what a real flush would store.
+#include <functional>
+
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/prefs/PrefsValues.h"
 
@@ -21,10 +24,32 @@ public:
     }
     void DeleteAll() override { values_.clear(); }
     bool Flush() override {
-        flushed_ = values_;
         ++flushCount_;
+        if (failFlushes_ || access_ != StoreAccess::ReadWrite) {
+            ++failedFlushes_;
+            return false;
+        }
+        flushed_ = values_;
+        failedFlushes_ = 0;
+        if (onFlush) onFlush(flushed_);
         return true;
     }
+    StoreAccess Access() const override { return access_; }
+    std::string Problem() const override { return problem_; }
+    int FailedFlushes() const override { return failedFlushes_; }
+
+    // Every flush fails (stores nothing) while set, as on a full disk.
+    void FailFlushes(bool fail, std::string problem = "the disk is full") {
+        failFlushes_ = fail;
+        problem_ = fail ? std::move(problem) : std::string();
+    }
+    void SetAccess(StoreAccess access, std::string problem) {
+        access_ = access;
+        problem_ = std::move(problem);
+    }
+
+    // Sees every stored state, as a kill right after that flush would leave it (tests).
+    std::function<void(const PrefMap&)> onFlush;
 
     int FlushCount() const { return flushCount_; }
     // What the last flush stored (what a restart would read back).
@@ -35,6 +60,10 @@ private:
     PrefMap values_;
     PrefMap flushed_;
     int flushCount_ = 0;
+    int failedFlushes_ = 0;
+    bool failFlushes_ = false;
+    StoreAccess access_ = StoreAccess::ReadWrite;
+    std::string problem_;
 };
 
 }  // namespace runemarch::platform::prefs

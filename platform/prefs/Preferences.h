@@ -24,7 +24,27 @@ public:
     static bool HasKey(std::string_view key) { return Current().HasKey(key); }
     static void DeleteKey(std::string_view key) { Current().DeleteKey(key); }
     static void DeleteAll() { Current().DeleteAll(); }
-    static bool Flush() { return Current().Flush(); }
+    // Inside a Transaction the flush is held for its end (true at once); otherwise as the store's.
+    static bool Flush();
+
+    // Makes every write done while it is alive land in one flush: flushes asked for inside it are
+    // held, and the outermost one's end flushes once if any was asked for (or if `flushAtEnd`).
+    // A grant and the state change that caused it (a crafted item and the queue it left, a
+    // reward and the rank that paid it) are written inside one, so a kill keeps both or neither.
+    // Nests; a store replaced inside one gets the held flush.
+    class Transaction {
+    public:
+        explicit Transaction(bool flushAtEnd = false);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        // Flushes held so far by the open transactions (tests).
+        static bool FlushHeld();
+        static int Depth();
+
+    private:
+        bool flushAtEnd_;
+    };
 };
 
 }  // namespace runemarch::platform::prefs

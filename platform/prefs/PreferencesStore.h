@@ -11,6 +11,13 @@
 
 namespace runemarch::platform::prefs {
 
+// What a store can do with the player's file.
+enum class StoreAccess {
+    ReadWrite,  // read at open, flushes store
+    ReadOnly,   // read at open, but nothing can be stored (a read-only folder or file)
+    None,       // nothing could be read (no permission, locked by another program): values are empty
+};
+
 class PreferencesStore {
 public:
     virtual ~PreferencesStore() = default;
@@ -25,6 +32,13 @@ public:
     // Makes every write since the last flush durable at once. Returns false (and logs) when the
     // writes could not be stored; they stay pending and the next flush tries again.
     virtual bool Flush() = 0;
+
+    virtual StoreAccess Access() const { return StoreAccess::ReadWrite; }
+    // Why the file cannot be read or written, or why the last flush failed, naming the file;
+    // empty while everything is stored.
+    virtual std::string Problem() const { return {}; }
+    // Flushes in a row that stored nothing (0 once one succeeds).
+    virtual int FailedFlushes() const { return 0; }
 };
 
 }  // namespace runemarch::platform::prefs

@@ -6,10 +6,17 @@
 // transaction in write-ahead-log mode with full sync, so a crash or a kill at any moment leaves
 // the file holding exactly what the last completed flush stored.
 //
-// A file that cannot be read as a preferences database is logged and moved aside under a
-// timestamped name ("prefs.sqlite.damaged-20261226-041500"), never overwritten; the store then
-// starts empty in a fresh file. When no file can be used at all the store still works, in
-// memory only, and every flush reports failure.
+// A file that cannot be read as a preferences database (not a database, corrupt, of another
+// shape, or empty: 0 bytes) is logged and moved aside under a timestamped name
+// ("prefs.sqlite.damaged-20261226-041500"), never overwritten; the store then starts empty in a
+// fresh file. A file that is fine but cannot be used - no permission to read it, locked by
+// another program, a read-only folder - is never moved or written:
+// - readable but not writable: its values are read (Access ReadOnly) and every flush tries to
+//   open it for writing again, storing everything pending once it can;
+// - not readable at all: the store is empty (Access None) and never writes, so nothing the
+//   player has on disk is replaced by a fresh profile.
+// A flush never waits for another program's lock (unless SetFlushWait says so): it fails at
+// once, keeps its writes pending, and the next flush stores them all together.
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -38,6 +45,13 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     bool Flush() override;
+    StoreAccess Access() const override { return access_; }
+    std::string Problem() const override { return problem_; }
+    int FailedFlushes() const override { return failedFlushes_; }
+
+    // How long a flush may wait for another program's write lock: 0 (the default) during play,
+    // so a save never stalls a frame; the executable's last flush at exit may wait longer.
+    void SetFlushWait(int milliseconds);
 
     const std::filesystem::path& path() const { return path_; }
     // Whether the store is backed by its file (false: memory only, flushes fail).
@@ -50,6 +64,12 @@ public:
 private:
     enum class OpenResult { Ok, Damaged, Failed };
     OpenResult TryOpen(std::string& error);
+    // Opens for writing without reading the values again (a store that was read-only).
+    bool OpenForWriting(std::string& error);
+    // Reads the values from a file that cannot be written; false when even that fails.
+    bool ReadOnlyLoad(std::string& error);
+    bool LoadValues(std::string& error, int* code = nullptr);
+    OpenResult Configure(std::string& error);
     void Close();
     bool MoveAside();
     void MarkPending(std::string_view key, std::optional<PrefValue> value);
@@ -60,6 +80,10 @@ private:
     std::map<std::string, std::optional<PrefValue>, std::less<>> pending_;
     bool clearAll_ = false;
     bool failing_ = false;
+    StoreAccess access_ = StoreAccess::ReadWrite;
+    std::string problem_;
+    int failedFlushes_ = 0;
+    int flushWaitMs_ = 0;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;

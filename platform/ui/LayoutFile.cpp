@@ -1,5 +1,6 @@
 #include "platform/ui/LayoutFile.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -8,6 +9,12 @@
 namespace runemarch::platform::ui {
 
 namespace {
+
+// Real layouts nest a few objects deep; these limits only stop a file (or a template that
+// instances itself) from taking the stack with it.
+constexpr int kMaxNodeDepth = 64;            // objects inside objects, within one file
+constexpr size_t kMaxTemplateNesting = 16;   // templates inside templates
+constexpr int kMaxBuildDepth = 256;          // objects inside objects, across templates
 
 std::string ObjectPathIn(const GameObject* o, const std::vector<GameObject*>& roots) {
     std::string p;
@@ -99,8 +106,14 @@ bool CheckOverrides(const Json& list, const std::string& here, std::vector<std::
     return ok;
 }
 
-bool CheckNode(const Json& n, const std::string& file, const std::string& parentPath, std::vector<std::string>& errors) {
+bool CheckNode(const Json& n, const std::string& file, const std::string& parentPath, std::vector<std::string>& errors,
+               int depth = 1) {
     bool ok = true;
+    if (depth > kMaxNodeDepth) {
+        errors.push_back(file + ": " + parentPath + ": objects nested deeper than " + std::to_string(kMaxNodeDepth) +
+                         " levels");
+        return false;
+    }
     if (!n.is_object()) {
         errors.push_back(file + ": " + parentPath + ": expected an object node");
         return false;
@@ -125,10 +138,19 @@ bool CheckNode(const Json& n, const std::string& file, const std::string& parent
             errors.push_back(here + ": \"children\" must be a list");
             ok = false;
         } else {
-            for (const auto& ch : n["children"]) ok = CheckNode(ch, file, path, errors) && ok;
+            for (const auto& ch : n["children"]) {
+                ok = CheckNode(ch, file, path, errors, depth + 1) && ok;
+                if (depth + 1 > kMaxNodeDepth) break;  // one message for the whole too-deep branch
+            }
         }
     }
     return ok;
+}
+
+// Objects being built inside each other right now, templates included.
+int& BuildDepth() {
+    thread_local int depth = 0;
+    return depth;
 }
 
 class Builder {
@@ -136,6 +158,16 @@ public:
     Builder(LoadContext& ctx, engine::Engine& e) : ctx_(ctx), engine_(e) {}
 
     GameObject* Node(const Json& n, GameObject* parent, bool isRoot) {
+        struct Depth {
+            int& d;
+            explicit Depth(int& v) : d(++v) {}
+            ~Depth() { --d; }
+        } depth(BuildDepth());
+        if (depth.d > kMaxBuildDepth) {
+            ctx_.objectPath = parent ? ObjectPathIn(parent, ctx_.roots) : "";
+            ctx_.Error("objects nested deeper than " + std::to_string(kMaxBuildDepth) + " levels across templates");
+            return nullptr;
+        }
         GameObject* obj = nullptr;
         bool instance = n.contains("template");
         if (instance) {
@@ -362,7 +394,24 @@ Json SaveLayout(const std::vector<const GameObject*>& roots, std::vector<std::st
 }
 
 LayoutBuildResult LayoutTemplate::BuildWithErrors(GameObject* parent) const {
-    return BuildLayout(document_, file_, parent);
+    // The templates whose builds are under way, outermost first.
+    thread_local std::vector<const LayoutTemplate*> building;
+    const bool again = std::find(building.begin(), building.end(), this) != building.end();
+    if (again || building.size() >= kMaxTemplateNesting) {
+        std::string chain;
+        for (const LayoutTemplate* t : building) chain += t->name_ + " > ";
+        chain += name_;
+        LayoutBuildResult refused;
+        refused.errors.push_back(file_ + ": template '" + name_ + "' " +
+                                 (again ? "instances itself (" + chain + ")"
+                                        : "is nested deeper than " + std::to_string(kMaxTemplateNesting) +
+                                              " templates (" + chain + ")"));
+        return refused;
+    }
+    building.push_back(this);
+    LayoutBuildResult r = BuildLayout(document_, file_, parent);
+    building.pop_back();
+    return r;
 }
 
 GameObject* LayoutTemplate::Build(GameObject* parent) const {
@@ -373,17 +422,45 @@ GameObject* LayoutTemplate::Build(GameObject* parent) const {
 
 std::shared_ptr<LayoutTemplate> ParseLayout(const std::string& text, const std::string& file, std::string name,
                                             std::vector<std::string>& errors) {
-    Json doc = Json::parse(text, nullptr, false);
+    // Where the parser is, so a value it refuses (a number too large for a double) is named by
+    // its field.
+    struct Frame {
+        bool array;
+        size_t index = 0;
+        std::string key;
+    };
+    std::vector<Frame> at;
+    auto track = [&at](int, Json::parse_event_t event, Json& parsed) {
+        using E = Json::parse_event_t;
+        switch (event) {
+            case E::object_start: at.push_back({false, 0, {}}); break;
+            case E::array_start: at.push_back({true, 0, {}}); break;
+            case E::key:
+                if (!at.empty() && parsed.is_string()) at.back().key = parsed.get<std::string>();
+                break;
+            case E::object_end:
+            case E::array_end:
+                if (!at.empty()) at.pop_back();
+                [[fallthrough]];
+            case E::value:
+                if (!at.empty() && at.back().array) ++at.back().index;
+                break;
+        }
+        return true;
+    };
+    Json doc = Json::parse(text, track, false);
     if (doc.is_discarded()) {
-        // a second pass only for the position of the fault
+        std::string where;
+        for (const Frame& f : at) where += f.array ? "[" + std::to_string(f.index) + "]" : (where.empty() ? "" : ".") + f.key;
+        // a second pass only for the position and kind of the fault
         std::string detail = "not valid JSON";
         try {
             Json again = Json::parse(text);
             (void)again;
-        } catch (const Json::parse_error& e) {
+        } catch (const Json::exception& e) {
             detail = e.what();
         }
-        errors.push_back(file + ": " + detail);
+        errors.push_back(file + ": " + (where.empty() ? "" : where + ": ") + detail);
         return nullptr;
     }
     bool ok = true;

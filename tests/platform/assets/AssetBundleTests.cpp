@@ -174,7 +174,7 @@ TEST(AssetBundle, DamagedFilesAreRefusedWithAClearError) {
     {
         auto count = full;
         count[12] = 3;  // claims a third entry the index does not hold
-        cases.push_back({"entry count too high", count, "runs past the end of the index"});
+        cases.push_back({"entry count too high", count, "claims 3 entries but holds"});
     }
     {
         auto count = full;

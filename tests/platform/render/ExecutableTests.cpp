@@ -2,7 +2,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -80,6 +83,21 @@ TEST_F(ExecutableTest, ScreenshotShowsTheBrandIntro) {
 
 TEST_F(ExecutableTest, HeadlessRunsAFixedNumberOfFrames) {
     EXPECT_EQ(Run("--headless --frames 5 --data-dir '" + (dir / "d").string() + "'"), 0) << Read("err.txt");
+}
+
+// Two copies on one profile would write over each other: the second is refused while the first
+// holds the data folder's lock, and starts once it is gone.
+TEST_F(ExecutableTest, ASecondCopyOnTheSameDataFolderIsRefused) {
+    const fs::path data = dir / "d";
+    fs::create_directories(data);
+    const int fd = ::open((data / "runemarch.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(Run("--headless --frames 5 --data-dir '" + data.string() + "'"), 3);
+    EXPECT_NE(Read("err.txt").find("already running on " + data.string()), std::string::npos) << Read("err.txt");
+    EXPECT_FALSE(fs::exists(data / "prefs.sqlite"));
+    ::close(fd);
+    EXPECT_EQ(Run("--headless --frames 5 --data-dir '" + data.string() + "'"), 0) << Read("err.txt");
 }
 
 TEST_F(ExecutableTest, OptionsAreChecked) {
