@@ -4,6 +4,7 @@
 
 #include "app/AnalyticsManager.h"
 #include "app/ConfirmPurchasePopUpController.h"
+#include "app/IAPManager.h"
 #include "app/LocalizationManager.h"
 #include "app/ShellLinks.h"
 #include "app/SoundManager.h"
@@ -38,6 +39,7 @@ struct ShellStatics {
     int32_t currentLevel = 0;
     int32_t currentEpisode = 0;
     platform::engine::Event<>::Token saveToken = 0;
+    bool profileLoaded = false;
 };
 ShellStatics& St() {
     static ShellStatics s;
@@ -266,11 +268,16 @@ void AppManager::Load() {
 
 void AppManager::LoadAll() {
     Load();
+    St().profileLoaded = true;
     TimersController::Setup();
     auto& tick = TimersController::TimerUpdateChanged();
     if (St().saveToken) tick.Remove(St().saveToken);  // one save per tick, however often loaded
     St().saveToken = tick.Add([] { AppManager::Save(); });
 }
+
+bool AppManager::ProfileLoaded() { return St().profileLoaded; }
+void AppManager::SetProfileLoaded(bool loaded) { St().profileLoaded = loaded; }
+runemarch::IAPManager* AppManager::IAPManager() { return runemarch::IAPManager::instance.get(); }
 
 void AppManager::UpdateCurrency() { UpdateCurrencyChanged().Raise(); }
 void AppManager::UpdateAlert() { UpdateAlertChanged().Raise(); }

@@ -5,6 +5,7 @@
 #include "app/AnalyticsManager.h"
 #include "app/AppManager.h"
 #include "app/ConfirmPurchasePopUpController.h"
+#include "app/IAPManager.h"
 #include "app/InfoPopUpController.h"
 #include "app/LocalizationManager.h"
 #include "app/MenuComponents.h"
@@ -17,6 +18,7 @@
 #include "collection/CardDeckInfoPopUp.h"
 #include "collection/CardInfoAbility.h"
 #include "campaign/CampaignComponents.h"
+#include "campaign/ShopComponents.h"
 #include "data/AssetsManager.h"
 #include "data/ScriptableObjectsLoader.h"
 #include "data/TimersController.h"
@@ -58,6 +60,7 @@ void RegisterGameComponents() {
     ui::RegisterUiType<LocalizationManager>();
     ui::RegisterUiType<LocalizedText>();
     ui::RegisterUiType<AnalyticsManager>();
+    ui::RegisterUiType<IAPManager>();
     ui::RegisterUiType<TimersController>();
     ui::RegisterUiType<ScriptableObjectsLoader>();
     // The menu scene's controllers, its top bar, popups and loot tiles.
@@ -68,6 +71,8 @@ void RegisterGameComponents() {
     ui::RegisterUiType<UnlockableAbilityItemUI>();
     // The campaign map, the level popup and the loot preview.
     RegisterCampaignComponents();
+    // The shop, its tiles and the shop item information popup.
+    RegisterShopComponents();
 
     // Localized texts show on the label of their object.
     LocalizedText::Setter() = [](platform::engine::GameObject* object, const std::string& text) {
