@@ -30,6 +30,9 @@ void ShopPopUpController::Awake() {
     AppManager::SetOrder(gameObject());
     AppManager::UpdateInstances();
     AppManager::SetMainInstance(gameObject());
+    // Every tab starts in its normal look; the tab switch presses the one shown.
+    for (ActivePanel p : {ActivePanel::Featured, ActivePanel::Resources, ActivePanel::BattleItem})
+        if (ButtonSwapState* b = ButtonOf(p); b && !b->isPressed && b->stateOff) b->stateOff->Component::SetEnabled(false);
 }
 
 void ShopPopUpController::Start() {
