@@ -78,7 +78,10 @@ platform::engine::Routine IAPManager::CheckInternetConnection(std::function<void
             probe->connected = response.ok() && response.status > 0 && response.status < 400;
         },
         options);
-    co_await platform::engine::WaitUntil([probe] { return probe->finished; });
+    // The frame holds the probe; the condition reads it through a plain pointer (a capture with a
+    // destructor inside a co_await expression is destroyed twice by this compiler).
+    const Probe* waiting = probe.get();
+    co_await platform::engine::WaitUntil([waiting] { return waiting->finished; });
     std::erase(probes_, probe);
     if (done) done(probe->connected);
 }
