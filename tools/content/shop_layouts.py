@@ -110,7 +110,7 @@ def shop_item():
             "children": [
                 node("Back", stretch(), [image("UI/Panel", sliced=True)]),
                 node("Shine", rect(pos=(0, 40), size=(280, 260)), [image("UI/Panel_Light", color="#FFFFFF14", sliced=True)]),
-                node("Light", rect(pos=(0, 45), size=(300, 300)), [image("Map/Glow")]),
+                node("Light", rect(pos=(0, 45), size=(300, 300)), [image("Shop/Glow")]),
                 node("Icon", rect(pos=(0, 45), size=(190, 190)), [image(preserve=True)]),
                 node("Cost", rect(pos=(0, -88), size=(300, 64)), [label("<b>0</b>", 46, WHITE)], active=False),
                 node("Info", rect(pos=(0, -88), size=(296, 80)), [label("", 32, CREAM, wrap=True)], active=False),
@@ -137,7 +137,7 @@ def shop_battle_item():
                             "buttonText": f"{R}/BuyBTN/Text"}],
             "children": [
                 node("Back", stretch(), [image("UI/Panel", sliced=True)]),
-                node("Light", rect(pos=(0, 50), size=(280, 280)), [image("Map/Glow", color="#E0702C")]),
+                node("Light", rect(pos=(0, 50), size=(280, 280)), [image("Shop/Glow", color="#F0A040")]),
                 node("Icon", rect(pos=(0, 50), size=(180, 180)), [image(preserve=True)]),
                 node("Name", rect(pos=(0, -88), size=(296, 70)), [label("", 36, CREAM, wrap=True)]),
                 node("BuyBTN", rect(pos=(0, -168), size=(270, 96)),
@@ -249,7 +249,7 @@ def item_info_popup():
         node("CloseBTN", rect(pos=(390, 545), size=(100, 100)),
              [image("UI/Button_Red", ray=True, sliced=True), button(R, ctl, "Close")],
              [node("Text", stretch(), [label("<b>X</b>", 50, WHITE)])]),
-        node("Glow", rect(pos=(0, 300), size=(380, 380)), [image("Map/Glow", color="#E0A040")]),
+        node("Glow", rect(pos=(0, 300), size=(380, 380)), [image("Shop/Glow", color="#F0B050")]),
         node("Icon", rect(pos=(0, 300), size=(260, 260)), [image(preserve=True)]),
         node("Info", rect(pos=(0, 20), size=(820, 200)), [label("", 38, CREAM, wrap=True)]),
         node("Count", rect(pos=(0, -115), size=(820, 60)), [label("", 38, GOLD)]),
