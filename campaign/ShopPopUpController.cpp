@@ -149,8 +149,9 @@ void ShopPopUpController::FillBattleItems() {
             ++made;
         }
     }
-    // The notice says the tab is still being stocked; it stands only while nothing is sold there.
-    if (ui::Label* notice = itemsBTNText_DEV1.get()) notice->gameObject()->SetActive(made == 0);
+    // The title and notice say the tab is still being stocked; they stand only while nothing is sold there.
+    for (const Ref<ui::Label>& l : {itemsBTNLabel_DEV1, itemsBTNText_DEV1})
+        if (ui::Label* label = l.get()) label->gameObject()->SetActive(made == 0);
 }
 
 ButtonSwapState* ShopPopUpController::ButtonOf(ActivePanel panel) const {

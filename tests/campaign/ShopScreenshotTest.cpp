@@ -89,5 +89,29 @@ TEST_F(ShopScreenshotTest, TheShopOpensOnItsResourcesAndAGemPackIsBoughtWithATap
     EXPECT_TRUE(FlyController::Instance()->gems.empty()) << "every gem landed on the counter";
 }
 
+TEST_F(ShopScreenshotTest, TheBattleItemsTabOpensAnItemsInformationWithItsQuantity) {
+    Preferences::SetInt("TutorialDisable", 1);
+    ASSERT_TRUE(BootGame(engine()));
+    ASSERT_TRUE(game.StepUntil([&] { return engine().activeSceneIndex() == 1; }, 60 * 8));
+    game.AdvanceSeconds(5.0);
+    ASSERT_TRUE(driver.Tap("Canvas/MainUI/BottomBar/Buttons/ShopBTN"));
+    game.AdvanceSeconds(1.5);
+    ASSERT_TRUE(driver.Tap("ShopPopUp(Clone)/SafeArea/Tabs/BattleItemBTN"));
+    game.AdvanceSeconds(0.5);
+    LoadPictures();
+    Shoot("shop_items");
+    ShopPopUpController* shop = ShopPopUpController::instance.get();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->activePanel, ShopPopUpController::ActivePanel::BattleItem);
+    ASSERT_GT(shop->battleItemContent->gameObject()->childCount(), 0);
+    driver.TapAt(driver.ScreenPointOf(shop->battleItemContent->gameObject()->GetChild(0)->GetChild(4)));
+    game.AdvanceSeconds(1.0);
+    LoadPictures();
+    ASSERT_TRUE(driver.Tap("ShopItemInfoPopUp(Clone)/Window/Quantity/PlusBTN"));
+    game.AdvanceSeconds(0.5);
+    Shoot("shop_item_info");
+    EXPECT_EQ(engine().Find("ShopItemInfoPopUp(Clone)/Window/Quantity/Field/Text")->GetComponent<platform::ui::Label>()->GetText(), "2");
+}
+
 }  // namespace
 }  // namespace runemarch::test

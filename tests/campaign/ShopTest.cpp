@@ -40,6 +40,7 @@ TEST_F(ShopTest, PanelsFollowTheConfigurationAndTheTabAskedForBeforeTheShopRan) 
     EXPECT_EQ(shop->featuredContent->gameObject()->GetChild(0)->GetChild(1)->childCount(), 3);
     EXPECT_EQ(shop->battleItemContent->gameObject()->childCount(), 2);
     EXPECT_FALSE(shop->itemsBTNText_DEV1->gameObject()->activeSelf());
+    EXPECT_FALSE(shop->itemsBTNLabel_DEV1->gameObject()->activeSelf());
 
     // A second switch hides the tab before it.
     ShopPopUpController::SetActivePanel(Panel::Featured);
