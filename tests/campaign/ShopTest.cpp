@@ -226,5 +226,13 @@ TEST_F(ShopTest, ClosingStopsTheFlyAndStepsTheViewStackBack) {
     EXPECT_TRUE(AppManager::mainIstances.empty() || AppManager::mainIstances.back().get() != shop->gameObject());
 }
 
+TEST_F(ShopTest, TheTabNamesAreTheirSpecifiedNames) {
+    using E = ShopPopUpController::ActivePanel;
+    EXPECT_EQ(EnumToString(E::Null), "Null");
+    EXPECT_EQ(EnumToString(E::Featured), "Featured");
+    EXPECT_EQ(EnumToString(E::Resources), "Resources");
+    EXPECT_EQ(EnumToString(E::BattleItem), "BattleItem");
+}
+
 }  // namespace
 }  // namespace runemarch::test
