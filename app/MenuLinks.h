@@ -1,8 +1,8 @@
 #pragma once
 // What the menu's screens need from screens and services built elsewhere, behind small
-// replaceable entry points. The inventory and card information screens and the
-// notification service fill them when they exist (the shop's tab switch is called directly); until then each falls back to something
-// harmless (a log line, or the stored switch itself). The campaign map is asked directly.
+// replaceable entry points. The inventory and card information screens and the notification
+// service fill them when they exist; until then each falls back to something harmless (a log
+// line, or the stored switch itself). The campaign map and the shop's tab switch are asked directly.
 #include <functional>
 #include <string>
 
