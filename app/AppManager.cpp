@@ -4,6 +4,7 @@
 
 #include "app/AnalyticsManager.h"
 #include "app/ConfirmPurchasePopUpController.h"
+#include "app/IAPManager.h"
 #include "app/LocalizationManager.h"
 #include "app/ShellLinks.h"
 #include "app/SoundManager.h"
@@ -40,6 +41,7 @@ struct ShellStatics {
     platform::engine::Event<>::Token saveToken = 0;
     bool profileUnreadable = false;
     std::string saveProblemShown;
+    bool profileLoaded = false;
 };
 ShellStatics& St() {
     static ShellStatics s;
@@ -312,11 +314,16 @@ void AppManager::LoadAll() {
     }
     Load();
     if (access == StoreAccess::ReadOnly) TellSavesFail(Preferences::Current().Problem());
+    St().profileLoaded = true;
     TimersController::Setup();
     auto& tick = TimersController::TimerUpdateChanged();
     if (St().saveToken) tick.Remove(St().saveToken);  // one save per tick, however often loaded
     St().saveToken = tick.Add([] { AppManager::Save(); });
 }
+
+bool AppManager::ProfileLoaded() { return St().profileLoaded; }
+void AppManager::SetProfileLoaded(bool loaded) { St().profileLoaded = loaded; }
+runemarch::IAPManager* AppManager::IAPManager() { return runemarch::IAPManager::instance.get(); }
 
 void AppManager::UpdateCurrency() { UpdateCurrencyChanged().Raise(); }
 void AppManager::UpdateAlert() { UpdateAlertChanged().Raise(); }

@@ -21,6 +21,8 @@
 
 namespace runemarch {
 
+class IAPManager;
+
 // The fade covers' material value "_Close": 0 open, 1 closed. The cover's alpha follows it too,
 // so a renderer that knows nothing of the fade material still shows a cross-fade.
 float FadeCloseValue(const platform::ui::Image* cover);
@@ -117,6 +119,11 @@ public:
     static bool ProfileUnreadable();
     // What the error panel said about saving, or empty (tests).
     static const std::string& SaveProblemShown();
+    // Whether the start-up load of the profile has run (purchases are granted only after it).
+    static bool ProfileLoaded();
+    static void SetProfileLoaded(bool loaded);
+    // The store purchases service on the persistent object (IAPManager::instance), or nullptr.
+    static runemarch::IAPManager* IAPManager();
 
     static void UpdateCurrency();
     static void UpdateAlert();

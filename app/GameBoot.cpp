@@ -5,6 +5,7 @@
 #include "app/AnalyticsManager.h"
 #include "app/AppManager.h"
 #include "app/ConfirmPurchasePopUpController.h"
+#include "app/IAPManager.h"
 #include "app/InfoPopUpController.h"
 #include "app/LocalizationManager.h"
 #include "app/MenuComponents.h"
@@ -16,6 +17,7 @@
 #include "app/WarningPopUpController.h"
 #include "battle/BattleComponents.h"
 #include "campaign/CampaignComponents.h"
+#include "campaign/ShopComponents.h"
 #include "collection/CardDeckInfoPopUp.h"
 #include "collection/CardInfoAbility.h"
 #include "data/AssetsManager.h"
@@ -59,6 +61,7 @@ void RegisterGameComponents() {
     ui::RegisterUiType<LocalizationManager>();
     ui::RegisterUiType<LocalizedText>();
     ui::RegisterUiType<AnalyticsManager>();
+    ui::RegisterUiType<IAPManager>();
     ui::RegisterUiType<TimersController>();
     ui::RegisterUiType<ScriptableObjectsLoader>();
     // The menu scene's controllers, its top bar, popups and loot tiles.
@@ -71,6 +74,8 @@ void RegisterGameComponents() {
     RegisterCampaignComponents();
     // The battle scenes' field, cards, effects and flow.
     RegisterBattleComponents();
+    // The shop, its tiles and the shop item information popup.
+    RegisterShopComponents();
 
     // Localized texts show on the label of their object.
     LocalizedText::Setter() = [](platform::engine::GameObject* object, const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include "app/ShellLinks.h"
 #include "campaign/MapController.h"
+#include "campaign/ShopPopUpController.h"
 #include "data/AssetsManager.h"
 #include "data/SpriteStorage.h"
 #include "platform/assets/SpriteAtlas.h"
@@ -16,7 +17,6 @@ using platform::prefs::Preferences;
 
 std::function<void(platform::ui::Image*, const std::string&)> MenuLinks::getCardImage;
 std::function<void(GameObject*)> MenuLinks::inventoryMaterialsTab;
-std::function<void(GameObject*)> MenuLinks::shopResourcesTab;
 std::function<bool()> MenuLinks::notificationOn;
 std::function<void()> MenuLinks::registerForNotif;
 std::function<void()> MenuLinks::cancelNotif;
@@ -47,9 +47,7 @@ void MenuLinks::InventoryMaterialsTab(GameObject* popUp) {
     if (inventoryMaterialsTab) inventoryMaterialsTab(popUp);
 }
 
-void MenuLinks::ShopResourcesTab(GameObject* popUp) {
-    if (shopResourcesTab) shopResourcesTab(popUp);
-}
+void MenuLinks::ShopResourcesTab(GameObject* popUp) { ShopPopUpController::OpenResourcesTab(popUp); }
 
 bool MenuLinks::IsMapOpen() {
     MapController* map = MapController::instance.get();
@@ -78,7 +76,6 @@ void MenuLinks::CancelNotif() {
 void MenuLinks::Reset() {
     getCardImage = nullptr;
     inventoryMaterialsTab = nullptr;
-    shopResourcesTab = nullptr;
     notificationOn = nullptr;
     registerForNotif = nullptr;
     cancelNotif = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 // What the menu's screens need from screens and services built elsewhere, behind small
-// replaceable entry points. The inventory, shop and card information screens and the
-// notification service fill them when they exist; until then each falls back to something
-// harmless (a log line, or the stored switch itself). The campaign map is asked directly.
+// replaceable entry points. The inventory and card information screens and the notification
+// service fill them when they exist; until then each falls back to something harmless (a log
+// line, or the stored switch itself). The campaign map and the shop's tab switch are asked directly.
 #include <functional>
 #include <string>
 
@@ -15,9 +15,8 @@ namespace runemarch {
 struct MenuLinks {
     // Replaces SpriteStorage::GetCardImage for card pictures (tests record the keys asked for).
     static std::function<void(platform::ui::Image* image, const std::string& id)> getCardImage;
-    // Switches a just-made inventory popup to its Materials tab; a shop popup to its Resources tab.
+    // Switches a just-made inventory popup to its Materials tab.
     static std::function<void(platform::engine::GameObject* popUp)> inventoryMaterialsTab;
-    static std::function<void(platform::engine::GameObject* popUp)> shopResourcesTab;
     // The reminder switch of the notification service (NotificationManager): its state, and
     // RegisterForNotif / CancelNotif. Unset: the stored "notificationOn" switch itself.
     static std::function<bool()> notificationOn;
@@ -32,6 +31,7 @@ struct MenuLinks {
 
     static void GetCardImage(platform::ui::Image* image, const std::string& id);
     static void InventoryMaterialsTab(platform::engine::GameObject* popUp);
+    // Switches a just-made shop to its Resources tab (ShopPopUpController::SetActivePanel).
     static void ShopResourcesTab(platform::engine::GameObject* popUp);
     // Whether the campaign map is open (MapController::instance), and closing it (OnCloseClick).
     static bool IsMapOpen();

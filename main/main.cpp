@@ -31,6 +31,7 @@
 #include "platform/prefs/DataDirLock.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/SqlitePreferences.h"
+#include "platform/store/LocalStore.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/OffscreenBackend.h"
 #include "platform/render/RenderSystem.h"
@@ -257,6 +258,19 @@ int main(int argc, char** argv) {
     audio::AudioDevice::SetCurrent(audioDevice.get());
     analytics::DesktopAppEvents appEvents(dataDir);
     analytics::AppEventsService::SetCurrent(&appEvents);
+    // The desktop store: the gem packs as the phone's store lists them, priced in euros; what was
+    // paid and not yet granted waits in the data folder.
+    store::LocalStore localStore({dataDir / "store_purchases.json", "GooglePlay", "EUR",
+                                  {{"pile_of_gems", "\u20AC 0,99", "Pile of gems"},
+                                   {"sack_of_gems", "\u20AC 2,99", "Sack of gems"},
+                                   {"bag_of_gems", "\u20AC 8,99", "Bag of gems"},
+                                   {"box_of_gems", "\u20AC 17,99", "Box of gems"},
+                                   {"chest_of_gems", "\u20AC 44,99", "Chest of gems"},
+                                   {"wagon_of_gems", "\u20AC 89,99", "Wagon of gems"}},
+                                  20});
+    store::StoreService::SetCurrent(&localStore);
+    // TODO(debug console): offer the store's failure switches (SetPurchaseFailure, SetOnSale,
+    // SetHoldDeliveries, SetLoseConfirmations) as debug options once the console exists.
     std::shared_ptr<assets::AssetBundle> bundle = bundleReading.get();
     assets::BundleSpriteLookup sprites(bundle);
     ui::AssetLinks::sprites = &sprites;
@@ -269,6 +283,7 @@ int main(int argc, char** argv) {
         engine::Engine engine;
         tween::TweenManager::Install(engine);
         net::InstallNetPump(engine);
+        store::InstallStorePump(engine);
         assets::Install(engine);
         auto fileStore = std::make_unique<prefs::SqlitePreferences>(dataDir / "prefs.sqlite");
         prefs::SqlitePreferences* profileFile = fileStore.get();

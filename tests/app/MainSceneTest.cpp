@@ -7,6 +7,7 @@
 #include "app/SettingsPopUpController.h"
 #include "app/TopBarController.h"
 #include "app/WarningPopUpController.h"
+#include "campaign/ShopPopUpController.h"
 #include "tests/support/MenuFixture.h"
 
 namespace runemarch::test {
@@ -20,11 +21,11 @@ protected:
     void SetUp() override {
         MakeServices();
         RegisterMarkerScenes();
-        for (const char* s : {"SummoningPopUp", "InventoryPopUp", "ShopPopUp"}) AddStandIn(s);
+        for (const char* s : {"SummoningPopUp", "InventoryPopUp"}) AddStandIn(s);
+        AddStandIn("ShopPopUp", "ShopPopUpController");
         AddStandIn("MapPopUp", "MapController");
         AddStandIn("DungeonInfoPopup");
         MenuLinks::inventoryMaterialsTab = [this](GameObject* p) { tabs.push_back(p->name + ":Materials"); };
-        MenuLinks::shopResourcesTab = [this](GameObject* p) { tabs.push_back(p->name + ":Resources"); };
     }
 
     // The menu's objects as the scene sets them; the logo clip lasts 3 s.
@@ -249,7 +250,10 @@ TEST_F(MainSceneTest, BottomBarOpensEveryScreen) {
     EXPECT_TRUE(Opened("SettingsPopUp"));
     menu->OnInventoryClick();
     menu->OnShopClick();
-    EXPECT_EQ(tabs, (std::vector<std::string>{"InventoryPopUp(Clone):Materials", "ShopPopUp(Clone):Resources"}));
+    EXPECT_EQ(tabs, (std::vector<std::string>{"InventoryPopUp(Clone):Materials"}));
+    // The shop is switched to its resources tab before it has run.
+    ASSERT_NE(ShopPopUpController::instance.get(), nullptr);
+    EXPECT_EQ(ShopPopUpController::instance->activePanel, ShopPopUpController::ActivePanel::Resources);
     menu->OnCampaignClick();
     EXPECT_TRUE(Opened("MapPopUp"));
     menu->OnGuildInfoClick();

@@ -15,6 +15,7 @@
 #include "app/AppManager.h"
 #include "app/ConfirmPurchasePopUpController.h"
 #include "app/GameBoot.h"
+#include "app/IAPManager.h"
 #include "app/InfoPopUpController.h"
 #include "app/LocalizationManager.h"
 #include "app/ShellLinks.h"
@@ -23,6 +24,7 @@
 #include "collection/CardDeckInfoPopUp.h"
 #include "collection/CollectionLinks.h"
 #include "campaign/CampaignComponents.h"
+#include "campaign/ShopComponents.h"
 #include "data/AssetsManager.h"
 #include "data/SpriteStorage.h"
 #include "data/DataHooks.h"
@@ -80,6 +82,8 @@ inline void ResetShellStatics() {
     CardDeckInfoPopUp::ResetStatics();
     CollectionLinks::Reset();
     ResetCampaignStatics();
+    ResetShopStatics();
+    IAPManager::ResetStatics();
     TutorialHooks::Reset();
     ShellTemplates::Reset();
     SoundManager::ResetStatics();

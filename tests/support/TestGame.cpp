@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/net/NetPump.h"
+#include "platform/store/Store.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/system/SharedRandom.h"
@@ -37,6 +38,8 @@ TestGame::TestGame(uint64_t seed) {
     platform::net::HttpClient::SetCurrent(std::move(http));
     platform::tween::TweenManager::Install(*engine_);
     platform::net::InstallNetPump(*engine_);
+    platform::store::StoreService::SetCurrent(nullptr);  // no store unless a test installs one
+    platform::store::InstallStorePump(*engine_);
     RunResets();
 }
 
@@ -45,6 +48,7 @@ TestGame::~TestGame() {
     RunResets();
     DeviceClock::ResetCurrent();
     platform::net::HttpClient::ResetCurrent();
+    platform::store::StoreService::SetCurrent(nullptr);
     platform::prefs::Preferences::Reset();
     SharedRandom::Reset();
 }
