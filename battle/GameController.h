@@ -43,10 +43,6 @@ class DungeonData;
 struct GameControllerHooks {
     // AttributionManager::Stage30Finished. Empty: nothing.
     static std::function<void()> stage30Finished;
-    // Opens the victory / defeat popup. Empty: the popup is made from the template registry's
-    // VictoryPopUp / DefeatedPopUp when that template exists, else a log line and nothing.
-    static std::function<void()> openVictoryPopUp;
-    static std::function<void()> openDefeatPopUp;
 
     static void Reset();
 };
