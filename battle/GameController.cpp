@@ -504,6 +504,8 @@ void GameController::Revive() {
     f->GiveEnemiesCards(0.5f);
     f->GiveFriendsCards(f->EnemiesCardsInDeckCount() == 0 ? 0.5f : 0.15f);
     isWaiting = true;
+    // The battle is on again: the end check's "over" from the defeat no longer holds.
+    isContinue = 1;
     startGame = StartCoroutine(StartGame());
     ++revivesUsed;
     AnalyticsManager::LogRevivePurchased(Stage());

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "app/ResourceItemUIController.h"
+#include "battle/CardBase.h"
+#include "battle/CardController.h"
+#include "battle/FieldController.h"
 #include "tests/battle/EndPopUpFixture.h"
+#include "tests/support/BattleDriver.h"
 
 namespace runemarch::test {
 namespace {
@@ -200,6 +204,52 @@ TEST_F(DefeatPopUpTest, RevivePlaysOnceThenLeavesNothingOverTheField) {
     EXPECT_EQ(RevivePopUpController::instance.get(), nullptr);
     EXPECT_EQ(engine().Find("RevivePopUp(Clone)"), nullptr);
     RevivePopUpController::Play();  // no live popup: nothing
+}
+
+
+// Whole battles lost through taps on the real game, with the popups' buttons pressed.
+class DefeatPlaythroughTest : public ::testing::Test {};
+
+TEST_F(DefeatPlaythroughTest, ALostBattleRevivesForFreeInTheTutorialThenGivesUpToTheMenu) {
+    HeadlessGame headless;
+    ASSERT_TRUE(headless.BootToFirstBattle()) << headless.error();
+    auto* episodes = GameSetting::Episodes();
+    ASSERT_TRUE(episodes && !episodes->empty());
+    const int32_t lastEpisode = static_cast<int32_t>(episodes->size()) - 1;
+    const int32_t lastLevel = static_cast<int32_t>(episodes->back()->levelsIDs.size()) - 1;
+    ASSERT_TRUE(headless.EnterBattle(lastEpisode, lastLevel)) << headless.error();
+    TestGame& game = headless.game();
+    auto defeatReady = [] {
+        DefeatedPopUpController* d = DefeatedPopUpController::instance.get();
+        return d && d->panel && d->panel->interactable;
+    };
+    ASSERT_EQ(headless.driver().PlayToEnd(), BattleDriver::Outcome::Defeat) << headless.driver().problem();
+    ASSERT_TRUE(game.StepUntil(defeatReady, 60 * 10));
+    const int32_t gems = PlayerData::GetGems();
+
+    // A fresh profile: the revive is free, and the battle deals again.
+    ASSERT_TRUE(headless.ui().Tap("DefeatedPopUp(Clone)/Panel/FightBTN"));
+    ASSERT_TRUE(game.StepUntil([] { return !RevivePopUpController::instance && !DefeatedPopUpController::instance; },
+                               60 * 5));
+    EXPECT_EQ(GameController::instance()->revivesUsed, 1);
+    EXPECT_EQ(PlayerData::GetGems(), gems);
+    ASSERT_TRUE(game.StepUntil([] { return BattleDriver::PlayerTurnOpen(); }, 60 * 20));
+    CardList* friends = FieldController::instance()->GetCards(GameSetting::GroupTypes::Friend);
+    ASSERT_FALSE(friends->empty());
+    for (const auto& card : *friends) EXPECT_FALSE(card->Cntrl()->dead) << card->CardName();
+
+    // After the tutorial the second defeat offers give up, which goes to the map.
+    TutorialHooks::getStage = [](int32_t) { return 1; };
+    TutorialHooks::isFinished = [] { return true; };
+    ASSERT_EQ(headless.driver().PlayToEnd(), BattleDriver::Outcome::Defeat) << headless.driver().problem();
+    ASSERT_TRUE(game.StepUntil(defeatReady, 60 * 10));
+    ASSERT_TRUE(DefeatedPopUpController::instance->GiveUpBTN->activeSelf());
+    ASSERT_TRUE(headless.ui().Tap("DefeatedPopUp(Clone)/Panel/GiveUpBTN"));
+    EXPECT_TRUE(AppManager::AutoOpenMap());
+    EXPECT_TRUE(AppManager::OpenDefeatHelpDialog());
+    headless.ui().Tap("DefeatedPopUp(Clone)/Panel/FightBTN");  // locked: goes nowhere
+    EXPECT_TRUE(game.StepUntil([&game] { return game.engine().activeSceneIndex() == AppManager::kMenuScene; }, 60 * 5));
+    EXPECT_EQ(PlayerData::GetGems(), gems) << "no paid revive after giving up";
 }
 
 }  // namespace

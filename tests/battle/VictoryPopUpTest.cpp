@@ -6,11 +6,13 @@
 #include "app/LevelUpPopUpController.h"
 #include "battle/ResourceItemWinUIController.h"
 #include "tests/battle/EndPopUpFixture.h"
+#include "tests/support/BattleDriver.h"
 
 namespace runemarch::test {
 namespace {
 
 using platform::engine::GameObject;
+using platform::engine::Ref;
 namespace ui = platform::ui;
 
 class VictoryPopUpTest : public EndPopUpFixture {
@@ -206,6 +208,47 @@ TEST_F(VictoryPopUpTest, ContinueGoesToTheMenuThroughTheRankUpOrBackIntoTheTutor
         }
     }
     AppManager::mode = 3;
+}
+
+
+// A whole battle won through taps on the real game, then the popup's button pressed.
+class VictoryPlaythroughTest : public ::testing::Test {};
+
+TEST_F(VictoryPlaythroughTest, AWonTutorialBattleShowsItsLootAndContinueReloadsTheBattle) {
+    HeadlessGame headless;
+    ASSERT_TRUE(headless.BootToFirstBattle()) << headless.error();
+    ASSERT_EQ(headless.driver().PlayToEnd(), BattleDriver::Outcome::Victory) << headless.driver().problem();
+    TestGame& game = headless.game();
+    ASSERT_TRUE(game.StepUntil(
+        [] {
+            VictoryPopUpController* v = VictoryPopUpController::instance.get();
+            return v && v->Complete();
+        },
+        60 * 10));
+    VictoryPopUpController* v = VictoryPopUpController::instance.get();
+    EXPECT_EQ(v->winLootItems.size(), GameSetting::LootResourceType().size() + GameSetting::LootCardID().size());
+    EXPECT_FALSE(v->winLootItems.empty());
+
+    // A fresh profile has the tutorial's battles ahead: continue plays the battle scene again.
+    Ref<GameController> battle(GameController::instance());
+    const int scene = game.engine().activeSceneIndex();
+    ASSERT_TRUE(headless.ui().Tap("VictoryPopUp(Clone)/Panel/ContinueBTN"));
+    ASSERT_TRUE(game.StepUntil([&battle] { return !battle && GameController::instance(); }, 60 * 5));
+    EXPECT_EQ(game.engine().activeSceneIndex(), scene);
+    EXPECT_EQ(VictoryPopUpController::instance.get(), nullptr) << "the old popup must not read as live";
+
+    // With the tutorial's battles done, the next victory goes to the menu.
+    TutorialHooks::getStage = [](int32_t) { return 1; };
+    ASSERT_EQ(headless.driver().PlayToEnd(), BattleDriver::Outcome::Victory) << headless.driver().problem();
+    ASSERT_TRUE(game.StepUntil(
+        [] {
+            VictoryPopUpController* w = VictoryPopUpController::instance.get();
+            return w && w->Complete();
+        },
+        60 * 10));
+    PlayerData::SetNewRankAchieved(false);
+    ASSERT_TRUE(headless.ui().Tap("VictoryPopUp(Clone)/Panel/ContinueBTN"));
+    EXPECT_TRUE(game.StepUntil([&game] { return game.engine().activeSceneIndex() == AppManager::kMenuScene; }, 60 * 5));
 }
 
 }  // namespace
