@@ -51,11 +51,13 @@ def loot_row(R, at, size):
 
 
 def ribbon(R, banner, glow, title_key, title_color, extra=()):
-    # The banner rises from the middle of the screen; its decorations fade in around it.
+    # The banner rises from the middle of the screen; its decorations fade in around it: the
+    # banner's own dark silhouette as its shadow, a gold line through it and a soft glow.
     return node("Ribbon", rect(pos=(0, 0), size=(900, 240)), [], [
-        node("RibbonShadow", rect(pos=(0, 0), size=(1180, 620)), [image(glow, color="#FFFFFF00")]),
-        node("RibbonLine", rect(pos=(0, -6), size=(1040, 26)), [image("Popups/Line", color="#FFFFFF00", sliced=True)]),
+        node("Glow", rect(pos=(0, 40), size=(640, 640)), [image(glow, color="#FFFFFF90")]),
         *extra,
+        node("RibbonLine", rect(pos=(0, -6), size=(1040, 26)), [image("Popups/Line", color="#FFFFFF00", sliced=True)]),
+        node("RibbonShadow", rect(pos=(0, -20), size=(900, 225)), [image(banner, color="#00000000")]),
         node("Banner", rect(pos=(0, 0), size=(900, 225)), [image(banner)]),
         node("Title", rect(pos=(0, 6), size=(700, 130), pivot=(0.5, 0.5)),
              [label("", 96, title_color), localized(title_key)], active=False),
@@ -73,7 +75,11 @@ def win_cell():
                             "resourceIcon": f"{R}/Icon", "amountText": f"{R}/Amount", "blockIcon": f"{R}/Block",
                             "ApperFx": f"{R}/Appear"}],
             "children": [
-                node("Appear", rect(pos=(0, 24), size=(300, 300)), [image("Popups/Glow_Gold")], active=False),
+                node("Appear", rect(pos=(0, 24), size=(10, 10)),
+                     [{"type": "ParticleEmitter", "sprite": "Particles/Spark", "startColor": "#FFE9A0",
+                       "startSize": 0.16, "startSpeed": 2.4, "startLifetime": 0.6, "burstCount": 14,
+                       "rateOverTime": 0, "duration": 0.6, "looping": False, "playOnAwake": True,
+                       "sortingOrder": 6, "seed": 3}], active=False),
                 node("Icon", rect(pos=(0, 24), size=(130, 130)), [image(preserve=True)]),
                 node("Amount", rect(pos=(0, -84), size=(176, 56)), [label("x0", 40, "#FFFFFF00")]),
                 node("Block", rect(pos=(58, 88), size=(56, 56)), [image("GameIcons/Lock", color="#E04040")],
@@ -84,26 +90,26 @@ def win_cell():
 def victory():
     R = "VictoryPopUp"
     P = f"{R}/Panel"
-    scroll, scroll_path, row_path = loot_row(P, (0, -150), (900, 280))
+    scroll, scroll_path, row_path = loot_row(P, (0, -190), (900, 270))
     swords = [
-        node("SwordLeft", {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5], "pos": [-1300, 30],
-              "size": [250, 250], "rotation": [0, 0, 35]}, [image("Popups/Sword")]),
+        node("SwordLeft", {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5], "pos": [-1300, 150],
+                           "size": [340, 340], "rotation": [0, 0, 0]}, [image("Popups/Sword")]),
         node("SwordRight", {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
-                            "pos": [1300, 30], "size": [250, 250], "rotation": [0, 0, -35]}, [image("Popups/Sword")]),
+                            "pos": [1300, 150], "size": [340, 340], "rotation": [0, 0, 90]}, [image("Popups/Sword")]),
     ]
     rib = ribbon(R, "Popups/Ribbon_Victory", "Popups/Glow_Gold", "PopUps.VicroryText", "#FFF4D6", swords)
     rib["children"].append(node("Particles", rect(pos=(0, 40), size=(10, 10)), [particles("#FFE27A")], active=False))
     background = node("Background", stretch(), [group(), image(color="#0B1020E0", ray=True)], [
-        node("Window", rect(pos=(0, -150), size=(960, 860)), [image("UI/Panel", sliced=True)], [
-            node("Inner", stretch((24, 150, 24, 150)), [image("UI/Panel_Dark", sliced=True)]),
+        node("Window", rect(pos=(0, -150), size=(960, 820)), [image("UI/Panel", sliced=True)], [
+            node("Inner", stretch((24, 200, 24, 110)), [image("UI/Panel_Dark", sliced=True)]),
         ]),
     ])
     panel = node("Panel", stretch(), [group()], [
-        node("Province", rect(pos=(0, 150), size=(820, 70)), [label("", 52, CREAM)]),
-        node("Stage", rect(pos=(0, 86), size=(820, 60)), [label("", 44, GOLD)]),
-        node("LootTitle", rect(pos=(0, 10), size=(820, 60)), [label("", 42, CREAM)]),
+        node("Province", rect(pos=(0, 120), size=(820, 70)), [label("", 52, CREAM)]),
+        node("Stage", rect(pos=(0, 60), size=(820, 60)), [label("", 44, GOLD)]),
+        node("LootTitle", rect(pos=(0, -10), size=(820, 60)), [label("", 42, CREAM)]),
         scroll,
-        text_button("ContinueBTN", rect(pos=(0, -480), size=(540, 140)), "UI/Button_Green", "<b>Continue</b>", R,
+        text_button("ContinueBTN", rect(pos=(0, -455), size=(540, 140)), "UI/Button_Green", "<b>Continue</b>", R,
                     "VictoryPopUpController", "OnContinueButtonClick", "#FFFFFF", 58),
     ])
     panel["children"][-1]["children"][0]["components"].append(localized("PopUps.ContinueBTN"))
@@ -115,7 +121,7 @@ def victory():
            "fade": f"{R}/Fade", "background": f"{R}/Background", "panel": P,
            "ribbonShadow": f"{R}/Ribbon/RibbonShadow", "ribbonLine": f"{R}/Ribbon/RibbonLine",
            "swordRight": f"{R}/Ribbon/SwordRight", "swordLeft": f"{R}/Ribbon/SwordLeft",
-           "swordRightPos": [300, 30, 0], "swordLeftPos": [-300, 30, 0],
+           "swordRightPos": [40, 150, 0], "swordLeftPos": [-40, 150, 0],
            "vicroryText": f"{R}/Ribbon/Title", "provinceText": f"{P}/Province", "stageText": f"{P}/Stage",
            "lootText": f"{P}/LootTitle", "particlesFX": f"{R}/Ribbon/Particles", "scrollRect": scroll_path,
            "lootItemPrefab": "ResourceItemWinUI", "lootParentTransform": row_path}
