@@ -39,6 +39,20 @@ protected:
     }
 };
 
+TEST_F(VictoryPopUpTest, EveryEndOfBattleTemplateBuildsWithoutErrors) {
+    for (const char* name : {"VictoryPopUp", "ResourceItemWinUI", "DefeatedPopUp", "RevivePopUp"}) {
+        SCOPED_TRACE(name);
+        auto* t = dynamic_cast<const ui::LayoutTemplate*>(library.FindTemplate(name));
+        ASSERT_NE(t, nullptr);
+        engine().BeginBuild();
+        auto result = t->BuildWithErrors(nullptr);
+        engine().EndBuild();
+        EXPECT_TRUE(result.errors.empty()) << result.errors.front();
+        for (GameObject* root : result.roots) engine().Destroy(root);
+    }
+    game.Step(1);
+}
+
 TEST_F(VictoryPopUpTest, EntranceRunsItsStagesOnTheClockAndPopsTheCellsInOrder) {
     SetLoot({{RT::Experience, 20}, {RT::Coin, 60}, {RT::Gem, 5}}, {"Wolf"});
     VictoryPopUpController* v = OpenVictory();
