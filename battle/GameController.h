@@ -20,6 +20,7 @@
 // - an opening that already wins (a level without enemies) ends in victory;
 // - a missing deck hero is skipped; with no hero at all the battle logs and returns to the menu;
 // - StartMoves is ignored while a move or a battle spell runs (one move chain at a time).
+// - a revive sets isContinue back to 1: the battle is on again, not over from the defeat.
 #include <cstdint>
 #include <functional>
 #include <vector>
