@@ -10,12 +10,16 @@
 #include "battle/CardFXController.h"
 #include "battle/CardTapController.h"
 #include "battle/CardUIController.h"
+#include "battle/DefeatedPopUpController.h"
 #include "battle/FieldController.h"
 #include "battle/GameAssetsManager.h"
 #include "battle/GameController.h"
 #include "battle/GameSceneController.h"
 #include "battle/ItemController.h"
 #include "battle/ParticlePlay.h"
+#include "battle/ResourceItemWinUIController.h"
+#include "battle/RevivePopUpController.h"
+#include "battle/VictoryPopUpController.h"
 #include "platform/ui/FieldTable.h"
 
 namespace runemarch {
@@ -40,6 +44,11 @@ void RegisterBattleComponents() {
     ui::RegisterUiType<AttackController>();
     ui::RegisterUiType<AIController>();
     ui::RegisterUiType<GameController>();
+    // The end of a battle: victory, defeat and revive popups and the victory's loot cell.
+    ui::RegisterUiType<ResourceItemWinUIController>();
+    ui::RegisterUiType<VictoryPopUpController>();
+    ui::RegisterUiType<DefeatedPopUpController>();
+    ui::RegisterUiType<RevivePopUpController>();
 }
 
 

@@ -13,9 +13,12 @@
 #include "battle/BattleTrace.h"
 #include "battle/CardBase.h"
 #include "battle/CardController.h"
+#include "battle/DefeatedPopUpController.h"
 #include "battle/FieldController.h"
 #include "battle/GameAssetsManager.h"
 #include "battle/ItemController.h"
+#include "battle/RevivePopUpController.h"
+#include "battle/VictoryPopUpController.h"
 #include "data/AssetsManager.h"
 #include "data/CampaignData.h"
 #include "data/PlayerData.h"
@@ -35,13 +38,9 @@ using CT = GameSetting::CardTypes;
 namespace tw = platform::tween;
 
 std::function<void()> GameControllerHooks::stage30Finished;
-std::function<void()> GameControllerHooks::openVictoryPopUp;
-std::function<void()> GameControllerHooks::openDefeatPopUp;
 
 void GameControllerHooks::Reset() {
     stage30Finished = nullptr;
-    openVictoryPopUp = nullptr;
-    openDefeatPopUp = nullptr;
 }
 
 int32_t GameController::isContinue = 0;
@@ -52,6 +51,9 @@ void ResetBattleFlowStatics() {
     AIController::ResetStatics();
     GameControllerHooks::Reset();
     BattleTrace::ResetStatics();
+    VictoryPopUpController::ResetStatics();
+    DefeatedPopUpController::ResetStatics();
+    RevivePopUpController::ResetStatics();
 }
 
 namespace {
@@ -471,13 +473,10 @@ Routine GameController::WaitEndGame() {
     isContinue = 1;
 }
 
-// The popups are built elsewhere; until then a missing template leaves the battle standing.
+// The victory and defeat popups come from the scene's template registry; a scene without the
+// template leaves the battle standing, with a log line.
 void GameController::OpenPopUp(const char* which) {
     const bool victory = std::string_view(which) == "victory";
-    if (const auto& hook = victory ? GameControllerHooks::openVictoryPopUp : GameControllerHooks::openDefeatPopUp) {
-        hook();
-        return;
-    }
     const platform::engine::Template* t = nullptr;
     if (AssetsManager::instance) t = victory ? AssetsManager::VictoryPopUp() : AssetsManager::DefeatedPopUp();
     if (!t) {
@@ -505,6 +504,8 @@ void GameController::Revive() {
     f->GiveEnemiesCards(0.5f);
     f->GiveFriendsCards(f->EnemiesCardsInDeckCount() == 0 ? 0.5f : 0.15f);
     isWaiting = true;
+    // The battle is on again: the end check's "over" from the defeat no longer holds.
+    isContinue = 1;
     startGame = StartCoroutine(StartGame());
     ++revivesUsed;
     AnalyticsManager::LogRevivePurchased(Stage());

@@ -20,6 +20,7 @@
 // - an opening that already wins (a level without enemies) ends in victory;
 // - a missing deck hero is skipped; with no hero at all the battle logs and returns to the menu;
 // - StartMoves is ignored while a move or a battle spell runs (one move chain at a time).
+// - a revive sets isContinue back to 1: the battle is on again, not over from the defeat.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -43,10 +44,6 @@ class DungeonData;
 struct GameControllerHooks {
     // AttributionManager::Stage30Finished. Empty: nothing.
     static std::function<void()> stage30Finished;
-    // Opens the victory / defeat popup. Empty: the popup is made from the template registry's
-    // VictoryPopUp / DefeatedPopUp when that template exists, else a log line and nothing.
-    static std::function<void()> openVictoryPopUp;
-    static std::function<void()> openDefeatPopUp;
 
     static void Reset();
 };

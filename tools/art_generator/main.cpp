@@ -322,7 +322,7 @@ void Back(const json& spec, Output& out, const std::string& where) {
     out.Save(name, img);
 }
 
-// The boss label: a ribbon with a crown.
+// The boss label: a ribbon with a crown; the popups' title banners: the same ribbon with trim lines.
 void Ribbon(const json& spec, Output& out, const std::string& where) {
     std::string name = NeedString(spec, "name", where);
     int w = NeedInt(spec, "width", where, 16, 2048), h = NeedInt(spec, "height", where, 16, 2048);
@@ -336,9 +336,17 @@ void Ribbon(const json& spec, Output& out, const std::string& where) {
     };
     img.Fill([shape](Vec p) { return shape(p) - 1.5f; }, Shade(base, 0.4f));
     img.Fill(shape, VerticalGradient(0, H, Lighten(base, 0.25f), Shade(base, 0.75f)));
-    EmblemStyle st;
-    st.color = trim;
-    DrawEmblem(img, EmblemNamed(spec.value("emblem", "crown"), where), {W / 2, H / 2}, H * 0.36f, st);
+    // A title banner leaves its middle free for the text: "emblem": "none", with a trim line instead.
+    const std::string emblem = spec.value("emblem", "crown");
+    if (emblem == "none") {
+        for (float at : {0.18f, 0.82f})
+            img.Fill([=](Vec p) { return std::max(shape(p) + notch * 0.6f, std::abs(p.y - H * at) - H * 0.025f); },
+                     Shade(trim, 0.9f));
+    } else {
+        EmblemStyle st;
+        st.color = trim;
+        DrawEmblem(img, EmblemNamed(emblem, where), {W / 2, H / 2}, H * 0.36f, st);
+    }
     out.Save(name, img);
 }
 
