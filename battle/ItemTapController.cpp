@@ -39,6 +39,7 @@ void ItemTapController::ScaleTo(Vec3 scale, float duration, bool realTime) {
 void ItemTapController::OnPointerDown(input::PointerEventData&) {
     exit = false;
     isPointerDown = true;
+    timer = 0.0f;  // a press never inherits the last one's time
     longPressTriggered = false;
     ScaleTo(endScale, kPressTime, true);
 }
@@ -79,7 +80,8 @@ void ItemTapController::FixedUpdate() {
     if (!exit && isPointerDown && !longPressBlock) timer += engine::Time::fixedDeltaTime();
     else timer = 0.0f;
     // Fixed steps of 0.02 s summed in single precision fall a hair short of a round delay.
-    if (timer + 1e-4f >= GlobalSetting::CardLongTapDelay() && isPointerDown && !longPressTriggered) {
+    // The tutorial's block holds even with no delay configured.
+    if (timer + 1e-4f >= GlobalSetting::CardLongTapDelay() && isPointerDown && !longPressBlock && !longPressTriggered) {
         longPressTriggered = true;
         if (ItemBase* view = item.get()) OpenInfo(view->ItemData());
     }
