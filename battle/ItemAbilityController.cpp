@@ -338,6 +338,17 @@ void ItemAbilityController::StartDefence() {
             if (d->RemoveFire()) c->RemoveFireEffect();
             if (d->RemoveLightning()) c->RemoveLightningEffect();
         }
+    // Immortality and immunity, on living cards only.
+    const auto protect = [&](int32_t moves, TT type, void (CardController::*apply)(int32_t)) {
+        if (moves <= 0) return;
+        for (const Ref<CardBase>& r : targets(type))
+            if (CardBase* c = r.get(); Living(c)) {
+                (c->Cntrl()->*apply)(moves);
+                if (CardFXController* fx = c->FX()) fx->PlayFX(CardFXController::FXType::Boost);
+            }
+    };
+    protect(d->ImmortalMoves(), d->ImmortalTarget(), &CardController::SetImmortal);
+    protect(d->ImmunityMoves(), d->ImmunityTarget(), &CardController::SetImmunity);
     if (target) targetCards.push_back(card);
 }
 

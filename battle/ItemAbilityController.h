@@ -8,9 +8,9 @@
 //   losing the tapped card), each hit dealing the item's damage and, when effectPower > 0, its
 //   element. Then: wait until no card is busy, the end check; when the battle goes on the enemy
 //   side is refilled and input returns. The player's move is not over.
-// - defence item: heal, spell buff and cleansing on the tapped friend or on every living friend
-//   (each part by its own target field); input returns 0.075 s later. Immortality and immunity
-//   are carried by the definitions but not applied by a cast.
+// - defence item: heal, spell buff, cleansing, immortality and immunity (CardController) on the
+//   tapped friend or on every living friend (each part by its own target field); input returns
+//   0.075 s later.
 // Spell hits log no kill analytics and draw no counter-attack.
 //
 // One live instance, set when it wakes and cleared when it is destroyed; the ending sequences

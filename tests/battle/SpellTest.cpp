@@ -207,6 +207,42 @@ TEST_F(SpellTest, ACleansingAllRemovesEveryListedElementFromEveryLivingFriend) {
     EXPECT_TRUE(poisoned->Cntrl()->poison) << "poison is not on this item's list";
 }
 
+// Immortality and immunity last through the computer's next move: the player's own end of move
+// in which they were cast does not count.
+TEST_F(SpellTest, ImmortalityKeepsOneHpAndImmunityKeepsElementsOffUntilTheyRunOut) {
+    ItemDefence* d = Defence("Ward");
+    d->immortalMoves = 1;
+    d->immunityMoves = 1;
+    d->immunityTarget = TT::All;
+    Equip(0, "Ward", 1);
+    bar->SetItems();
+    CardBase* footman = AddCard(GT::Friend, "Footman", 5, 0);
+    CardBase* archer = AddCard(GT::Friend, "Archer", 5, 1);
+    CardBase* grave = AddCard(GT::Friend, "Grave", 5, 2);
+    Kill(grave);
+    Cast(0, footman);
+    EXPECT_TRUE(footman->Cntrl()->isImmortal());
+    EXPECT_FALSE(archer->Cntrl()->isImmortal()) << "immortality goes to the tapped card";
+    EXPECT_TRUE(archer->Cntrl()->isImmune()) << "immunity to every living friend";
+    EXPECT_FALSE(grave->Cntrl()->isImmune());
+
+    footman->Cntrl()->EndMove();  // the player's end of move after the cast
+    footman->Cntrl()->SetDamage(20);
+    footman->Cntrl()->CalculationHP();
+    EXPECT_FALSE(IsDead(footman));
+    EXPECT_EQ(Hp(footman), 1);
+    EXPECT_EQ(footman->Cntrl()->damage, 4) << "the killing damage is not taken";
+    footman->Cntrl()->SetEffect(2, 2, DT::Poison);
+    EXPECT_FALSE(footman->Cntrl()->poison);
+
+    footman->Cntrl()->EndMove();  // the next own end of move: both run out
+    footman->Cntrl()->SetEffect(2, 2, DT::Poison);
+    EXPECT_TRUE(footman->Cntrl()->poison);
+    footman->Cntrl()->SetDamage(5);
+    footman->Cntrl()->CalculationHP();
+    EXPECT_TRUE(IsDead(footman));
+}
+
 TEST_F(SpellTest, ATapWithoutAnArmedItemCastsNothing) {
     Attack("Bolt", 5);
     Equip(0, "Bolt", 1);
