@@ -139,6 +139,11 @@ TEST_F(ItemBarSceneTest, AnItemIsCastByTapsAndTheBattleIsThenWon) {
     Tap(target->gameObject());
     EXPECT_FALSE(ItemController::SpellActive());
     EXPECT_EQ(PlayerData::GetItem("Fire_Flask")->Count(), 1);
+    EXPECT_FALSE(finger().IsTopmostAt(View(2)->gameObject()->Path())) << "the input blocker covers the bar while the spell runs";
+    // The flask's fire projectile leaves from the item towards its target.
+    game().Step(6);
+    EXPECT_EQ(game().engine().FindAll("Fire_Ball(Clone)").size(), 1u);
+    Shoot("battle_item_cast");
     ASSERT_TRUE(game().StepUntil([] { return !ItemAbilityController::instance()->item; }, 60 * 10));
     EXPECT_EQ(flask->textCount->text, "x1");
     if (struck && !struck->Cntrl()->dead) {
