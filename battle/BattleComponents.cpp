@@ -15,7 +15,10 @@
 #include "battle/GameAssetsManager.h"
 #include "battle/GameController.h"
 #include "battle/GameSceneController.h"
+#include "battle/ItemAbilityController.h"
+#include "battle/ItemBase.h"
 #include "battle/ItemController.h"
+#include "battle/ItemTapController.h"
 #include "battle/ParticlePlay.h"
 #include "battle/ResourceItemWinUIController.h"
 #include "battle/RevivePopUpController.h"
@@ -34,7 +37,11 @@ void RegisterBattleComponents() {
     ui::RegisterUiType<ParticlePlay>();
     ui::RegisterUiType<GameSceneController>();
     ui::RegisterUiType<CameraChange>();
+    // The item bar, its item views and touch targets, and the spells cast from it.
     ui::RegisterUiType<ItemController>();
+    ui::RegisterUiType<ItemBase>();
+    ui::RegisterUiType<ItemTapController>();
+    ui::RegisterUiType<ItemAbilityController>();
     // The field, the card entity and state, the abilities, the flow (one line per type).
     ui::RegisterUiType<GameAssetsManager>();
     ui::RegisterUiType<FieldController>();

@@ -81,6 +81,11 @@ void CardController::SetDamage(int32_t value) {
 void CardController::CalculationHP() {
     if (dead) return;
     hpTarget = hp + buff + equalizer - damage;
+    if (hpTarget <= 0 && immortalMoves > 0) {
+        // Immortal: the damage that would kill is not taken.
+        damage = std::max(hp + buff + equalizer - 1, 0);
+        hpTarget = hp + buff + equalizer - damage;
+    }
     if (hpTarget <= 0) dead = true;
     else if (CardBase* c = Card()) c->SetCompleteMove(true);
     if (fire) UpdateBuff();
@@ -169,6 +174,14 @@ bool CardController::isThisBuff(int32_t value, int32_t moves) const {
     return spellBuff == value && spellBuffMoves == moves;
 }
 
+void CardController::SetImmortal(int32_t moves) {
+    if (moves > 0) immortalMoves = std::max(immortalMoves, moves + 1);
+}
+
+void CardController::SetImmunity(int32_t moves) {
+    if (moves > 0) immunityMoves = std::max(immunityMoves, moves + 1);
+}
+
 void CardController::Heal(int32_t healPower) {
     if (dead || damage <= 0) return;
     damage = std::max(damage - healPower, 0);
@@ -180,6 +193,7 @@ void CardController::Heal(int32_t healPower) {
 // ------------------------------------------------------------------ elements
 
 void CardController::SetEffect(int32_t dmg, int32_t turnCount, DamageTypes damageType) {
+    if (immunityMoves > 0) return;
     if (turnCount <= 0 || !EnumFromValue<DamageTypes>(static_cast<int32_t>(damageType))) return;
     CardBase* c = Card();
     if (!c) return;
@@ -275,6 +289,8 @@ void CardController::EndMove() {
     }
     // 2-3. Counters; a stun holds the ability clock.
     ++turns;
+    if (immortalMoves > 0) --immortalMoves;
+    if (immunityMoves > 0) --immunityMoves;
     if (spellBuffMoves > 0) {
         --spellBuffMoves;
         if (spellBuffMoves == 0) spellBuff = 0;
@@ -442,6 +458,7 @@ void CardController::ResetField(bool full) {
     damage = effectDamage = effectTurns = effectTurnsTarget = 0;
     buff = selfBuff = lastBuff = targetBuff = equalizer = 0;
     spellBuff = spellBuffMoves = effectTurnsBuff = 0;
+    immortalMoves = immunityMoves = 0;
     poison = frost = fire = lightning = false;
     dead = false;
     summonCount = 0;

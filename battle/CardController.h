@@ -14,6 +14,8 @@
 //   lightning  turnsCount stands still, periodic abilities skip, own resurrection unused, its
 //              abilities leave the tables, icons hidden
 //
+// Spell protections: an immortal card keeps at least 1 HP, an immune card takes no element.
+//
 // Death (CalculationIsDead): the grave when CanResurrection(true) holds (dead, not busy, a
 // countdown, or none for a hero), else removal 0.65 s later (busy until DestroyCard).
 //
@@ -72,6 +74,9 @@ public:
     int32_t turnsCount = 0;
     RoutineHandle cardTransformationDelay;
     RoutineHandle cardDestroyDelay;
+    // Spell protections from defence items: own ends of move left (0: none).
+    int32_t immortalMoves = 0;
+    int32_t immunityMoves = 0;
 
     CardController() = default;
     CardController(const CardController& o) : Component(o) {}
@@ -110,6 +115,13 @@ public:
     bool isThisBuff(int32_t value, int32_t moves) const;
     // Lowers damage (never below 0); nothing for a dead or undamaged card.
     void Heal(int32_t healPower);
+    // Immortality: HP never falls below 1 (the damage beyond is not taken). Immunity: no element
+    // takes hold. Each lasts `moves` own ends of move after the current one (a cast in the
+    // player's move protects through the computer's next attack); a longer running one stays.
+    void SetImmortal(int32_t moves);
+    void SetImmunity(int32_t moves);
+    bool isImmortal() const { return immortalMoves > 0; }
+    bool isImmune() const { return immunityMoves > 0; }
 
     // --- elements ---
     // Ignored for turns <= 0, a type that is no element, or a resistance.

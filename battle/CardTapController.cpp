@@ -5,6 +5,7 @@
 #include "battle/CardUIController.h"
 #include "battle/CardBase.h"
 #include "battle/CardViewLinks.h"
+#include "battle/ItemAbilityController.h"
 #include "battle/ItemController.h"
 #include "data/DeckCard.h"
 #include "data/GlobalSetting.h"
@@ -65,7 +66,7 @@ void CardTapController::Tap() {
         CardUIController* view = cardlinks::ViewOf(c);
         const bool veiled = view && !view->IsActive();
         if (ItemController::SpellActive()) {
-            if (!veiled) ItemAbilityController::SetCard(c);
+            if (ItemAbilityController* spell = ItemAbilityController::instance(); spell && !veiled) spell->SetCard(c);
             SoundManager::PlaySounds("Card_deselect", 1.0f, 1.0f);
         } else if (cardlinks::IsFriend(c)) {
             if (veiled || cardlinks::IsFrozenOrDead(c)) {

@@ -1,3 +1,5 @@
+#include "battle/ItemAbilityController.h"
+#include "battle/ItemController.h"
 #include "battle/FieldController.h"
 
 #include <string>
@@ -62,6 +64,8 @@ void ResetBattleModelStatics() {
     GameAssetsManager::ResetStatics();
     AbilitiesController::ResetStatics();
     BattleLooks::ResetStatics();
+    ItemController::ResetStatics();
+    ItemAbilityController::ResetStatics();
 }
 
 // ------------------------------------------------------------------ slots

@@ -1,27 +1,100 @@
 #pragma once
-// Stand-ins for the battle item bar and the battle spells until they are built: no item is ever
-// armed, so card taps always take their attack path, and the bar's veils do nothing.
-// TODO(item-bar): replace with the item bar and the spell caster.
+// ItemController: the battle's item bar. One frame after the battle scene starts it builds up to
+// four item views from the profile's battle item slots (slot i at itemsPos[i]; an empty slot, an
+// unknown id or a slot with no use left gets no view) and counts the uses left in this battle:
+// the owned count, capped by the item's battle capacity. Slots that repeat an item name share
+// its owned count: a later slot gets only the uses the earlier ones left, so every cast is paid.
+//
+// Arming: a tap on an item (ItemTapController) highlights it, hands it to the spell controller
+// and veils what it may not target: the other items; for an attack item every friend card; for
+// a defence item every enemy card, the graves, for a pure heal the undamaged cards, for a buff
+// the cards already under that very spell buff. While an item is armed (SpellActive) card taps
+// cast it (CardTapController -> ItemAbilityController::SetCard). SpendItem takes one use: from
+// the bar and from the profile (stored); an item with no use left hides.
+//
+// One live instance, set when it wakes and cleared when it is destroyed. The static calls work
+// on that instance and do nothing (SpellActive: false) without one.
+//
+// Layout fields: itemsRect (object path: the views' parent), itemsPos (list of four object paths).
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/engine/Routine.h"
+#include "platform/ui/FieldTable.h"
 #include "platform/ui/UIBehaviour.h"
 
 namespace runemarch {
 
-class CardBase;
+class ItemBase;
+class ItemData;
+
+// What the bar needs from screens built elsewhere.
+struct ItemBarHooks {
+    // Fills a just-made item information popup with its item (ItemInfoPopUpController::Set).
+    // Empty: the popup stays as its template made it, and a log line says so.
+    static std::function<void(platform::engine::GameObject* popUp, ItemData* item)> setItemInfo;
+    static void SetItemInfo(platform::engine::GameObject* popUp, ItemData* item);
+    static void Reset();
+};
 
 class ItemController : public platform::ui::UIBehaviour {
     RM_COMPONENT(ItemController, "ItemController")
 public:
-    // A battle item is armed and waits for its target card (never, until the bar exists).
-    static bool SpellActive() { return false; }
-    static void SetAllActive() {}
-    static void SetAllInactive() {}
-    static void DeclareFields(platform::ui::Fields<ItemController>&) {}
-};
+    template <class T> using Ref = platform::engine::Ref<T>;
+    using GameObject = platform::engine::GameObject;
+    static constexpr int kSlots = 4;
+    // The bar shows its items at half their template size.
+    static constexpr float kItemScale = 0.5f;
 
-class ItemAbilityController {
-public:
-    // Casts the armed item on a card (nothing, until the spells exist).
-    static void SetCard(CardBase*) {}
+    static ItemController* instance();
+
+    // Fields, in declared order.
+    Ref<GameObject> itemsRect;
+    std::vector<Ref<GameObject>> itemsPos;
+    bool spellActive = false;
+    int32_t lastID = -1;
+    std::array<int32_t, kSlots> amount{};
+    std::array<Ref<ItemBase>, kSlots> items{};
+
+    ItemController() = default;
+    ItemController(const ItemController&) = default;
+
+    // Builds the bar from PlayerData::BattleItemsDeck (views of an earlier build are removed).
+    void SetItems();
+    // Each present item shows its uses left.
+    void UpdateText();
+    // Arms the item of that slot (an empty slot: nothing).
+    void CheckAvailableTargets(int32_t id);
+    void InactiveTargets();
+    // Disarms: no item and no card for the spell, every veil lifted, lastID -1.
+    void ResetAvailableTargets();
+    // Every item and every friend card unveiled; for an armed defence item the enemies too.
+    void ActiveTargets();
+    // One use of the armed item, from the bar and the profile. False (nothing spent) when the
+    // armed slot holds no item, has no use left, or the profile no longer owns the item.
+    bool SpendItem();
+    void SetUnhighlightInactive();
+    void SetFriendsInactive();
+    // The armed item's view, or nullptr.
+    ItemBase* ArmedItem() const;
+
+    // On the live bar; nothing without one.
+    static void SetAllActive();
+    static void SetAllInactive();
+    static void SetSpellActive(bool value);
+    static bool SpellActive();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    static void ResetStatics();
+    static void DeclareFields(platform::ui::Fields<ItemController>& f);
+
+private:
+    platform::engine::Routine BuildAfterFirstFrame();
+    platform::engine::RoutineHandle build_;
 };
 
 }  // namespace runemarch

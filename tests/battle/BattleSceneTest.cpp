@@ -293,7 +293,7 @@ TEST_F(BattleSceneTest, ModeThreeBossStandsFramedInTheEnemyBackRowAndAChosenAtta
 
 TEST_F(BattleSceneTest, EveryBattleTemplateBuildsWithTheBundlesSprites) {
     platform::ui::LayoutLibrary library(std::string(RUNEMARCH_SOURCE_DIR) + "/assets/layouts");
-    for (const char* name : {"CardDefault", "TypeIcon", "SummonFX", "SummonBolide", "Default_Ball", "Poison_Ball",
+    for (const char* name : {"CardDefault", "ItemDefault", "TypeIcon", "SummonFX", "SummonBolide", "Default_Ball", "Poison_Ball",
                              "Frost_Ball", "Fire_Ball", "Lightning_Ball", "Blood_Ball", "Default_Wave", "Poison_Wave",
                              "Frost_Wave", "Fire_Wave", "Lightning_Wave", "Blood_Wave"}) {
         auto* t = dynamic_cast<const platform::ui::LayoutTemplate*>(library.FindTemplate(name));
