@@ -16,6 +16,7 @@
 #include "app/WarningPopUpController.h"
 #include "collection/CardDeckInfoPopUp.h"
 #include "collection/CardInfoAbility.h"
+#include "collection/InventoryComponents.h"
 #include "campaign/CampaignComponents.h"
 #include "data/AssetsManager.h"
 #include "data/ScriptableObjectsLoader.h"
@@ -66,6 +67,8 @@ void RegisterGameComponents() {
     ui::RegisterUiType<CardDeckInfoPopUp>();
     ui::RegisterUiType<CardInfoAbility>();
     ui::RegisterUiType<UnlockableAbilityItemUI>();
+    // The inventory with its battle item slots, the item information popup and crafting.
+    RegisterInventoryComponents();
     // The campaign map, the level popup and the loot preview.
     RegisterCampaignComponents();
 

@@ -2,6 +2,7 @@
 
 #include "app/ShellLinks.h"
 #include "campaign/MapController.h"
+#include "collection/InventoryPopUpController.h"
 #include "data/AssetsManager.h"
 #include "data/SpriteStorage.h"
 #include "platform/assets/SpriteAtlas.h"
@@ -15,7 +16,6 @@ using platform::engine::GameObject;
 using platform::prefs::Preferences;
 
 std::function<void(platform::ui::Image*, const std::string&)> MenuLinks::getCardImage;
-std::function<void(GameObject*)> MenuLinks::inventoryMaterialsTab;
 std::function<void(GameObject*)> MenuLinks::shopResourcesTab;
 std::function<bool()> MenuLinks::notificationOn;
 std::function<void()> MenuLinks::registerForNotif;
@@ -44,7 +44,8 @@ void MenuLinks::GetCardImage(platform::ui::Image* image, const std::string& id) 
 }
 
 void MenuLinks::InventoryMaterialsTab(GameObject* popUp) {
-    if (inventoryMaterialsTab) inventoryMaterialsTab(popUp);
+    auto* inventory = popUp ? popUp->GetComponent<InventoryPopUpController>() : nullptr;
+    if (inventory) inventory->SetPanel(InventoryPopUpController::ActivePanel::Materials);
 }
 
 void MenuLinks::ShopResourcesTab(GameObject* popUp) {
@@ -77,7 +78,6 @@ void MenuLinks::CancelNotif() {
 
 void MenuLinks::Reset() {
     getCardImage = nullptr;
-    inventoryMaterialsTab = nullptr;
     shopResourcesTab = nullptr;
     notificationOn = nullptr;
     registerForNotif = nullptr;

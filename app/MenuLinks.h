@@ -1,8 +1,9 @@
 #pragma once
 // What the menu's screens need from screens and services built elsewhere, behind small
-// replaceable entry points. The inventory, shop and card information screens and the
+// replaceable entry points. The shop and card information screens and the
 // notification service fill them when they exist; until then each falls back to something
-// harmless (a log line, or the stored switch itself). The campaign map is asked directly.
+// harmless (a log line, or the stored switch itself). The campaign map and the inventory
+// are asked directly.
 #include <functional>
 #include <string>
 
@@ -15,8 +16,7 @@ namespace runemarch {
 struct MenuLinks {
     // Replaces SpriteStorage::GetCardImage for card pictures (tests record the keys asked for).
     static std::function<void(platform::ui::Image* image, const std::string& id)> getCardImage;
-    // Switches a just-made inventory popup to its Materials tab; a shop popup to its Resources tab.
-    static std::function<void(platform::engine::GameObject* popUp)> inventoryMaterialsTab;
+    // Switches a just-made shop popup to its Resources tab.
     static std::function<void(platform::engine::GameObject* popUp)> shopResourcesTab;
     // The reminder switch of the notification service (NotificationManager): its state, and
     // RegisterForNotif / CancelNotif. Unset: the stored "notificationOn" switch itself.
@@ -31,6 +31,8 @@ struct MenuLinks {
     static platform::ui::SpriteRef ResourceIcon(const std::string& name);
 
     static void GetCardImage(platform::ui::Image* image, const std::string& id);
+    // Switches a just-made inventory popup to its Materials tab (the popup's own tab switch;
+    // nothing for a popup without the inventory's controller).
     static void InventoryMaterialsTab(platform::engine::GameObject* popUp);
     static void ShopResourcesTab(platform::engine::GameObject* popUp);
     // Whether the campaign map is open (MapController::instance), and closing it (OnCloseClick).

@@ -7,6 +7,7 @@
 #include "app/SettingsPopUpController.h"
 #include "app/TopBarController.h"
 #include "app/WarningPopUpController.h"
+#include "collection/InventoryPopUpController.h"
 #include "tests/support/MenuFixture.h"
 
 namespace runemarch::test {
@@ -20,10 +21,10 @@ protected:
     void SetUp() override {
         MakeServices();
         RegisterMarkerScenes();
-        for (const char* s : {"SummoningPopUp", "InventoryPopUp", "ShopPopUp"}) AddStandIn(s);
+        for (const char* s : {"SummoningPopUp", "ShopPopUp"}) AddStandIn(s);
+        AddStandIn("InventoryPopUp", "InventoryPopUpController");
         AddStandIn("MapPopUp", "MapController");
         AddStandIn("DungeonInfoPopup");
-        MenuLinks::inventoryMaterialsTab = [this](GameObject* p) { tabs.push_back(p->name + ":Materials"); };
         MenuLinks::shopResourcesTab = [this](GameObject* p) { tabs.push_back(p->name + ":Resources"); };
     }
 
@@ -248,8 +249,11 @@ TEST_F(MainSceneTest, BottomBarOpensEveryScreen) {
     menu->OnSettingsButtonClick();
     EXPECT_TRUE(Opened("SettingsPopUp"));
     menu->OnInventoryClick();
+    ASSERT_NE(InventoryPopUpController::instance.get(), nullptr);
+    EXPECT_EQ(InventoryPopUpController::instance->activePanel, InventoryPopUpController::ActivePanel::Materials);
+    InventoryPopUpController::instance->OnCloseButtonClick();
     menu->OnShopClick();
-    EXPECT_EQ(tabs, (std::vector<std::string>{"InventoryPopUp(Clone):Materials", "ShopPopUp(Clone):Resources"}));
+    EXPECT_EQ(tabs, (std::vector<std::string>{"ShopPopUp(Clone):Resources"}));
     menu->OnCampaignClick();
     EXPECT_TRUE(Opened("MapPopUp"));
     menu->OnGuildInfoClick();

@@ -23,6 +23,7 @@
 #include "collection/CardDeckInfoPopUp.h"
 #include "collection/CollectionLinks.h"
 #include "campaign/CampaignComponents.h"
+#include "collection/InventoryComponents.h"
 #include "data/AssetsManager.h"
 #include "data/SpriteStorage.h"
 #include "data/DataHooks.h"
@@ -80,6 +81,7 @@ inline void ResetShellStatics() {
     CardDeckInfoPopUp::ResetStatics();
     CollectionLinks::Reset();
     ResetCampaignStatics();
+    ResetInventoryStatics();
     TutorialHooks::Reset();
     ShellTemplates::Reset();
     SoundManager::ResetStatics();
