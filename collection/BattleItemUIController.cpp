@@ -62,6 +62,14 @@ void BattleItemUIController::Awake() {
     if (!grayscale) grayscale = std::make_shared<ui::Material>("Grayscale", "Grayscale");
 }
 
+namespace {
+// A cell made under a hidden page is set before it wakes: the grey look is made on first use too.
+const ui::MaterialRef& GreyLook(ui::MaterialRef& grayscale) {
+    if (!grayscale) grayscale = std::make_shared<ui::Material>("Grayscale", "Grayscale");
+    return grayscale;
+}
+}  // namespace
+
 void BattleItemUIController::OnDestroy() { shake_.Stop(nullptr); }
 
 void BattleItemUIController::Show() {
@@ -108,7 +116,7 @@ void BattleItemUIController::SetItem(ItemData* data, ItemType type, bool animati
     ButtonScript* button = buttonScript.get();
     locked_ = itemType == ItemType::CraftItem && PlayerData::PlayerRank() < itemData->RankUnlock();
     if (locked_) {
-        if (ui::Image* img = itemImage.get()) img->material = grayscale;
+        if (ui::Image* img = itemImage.get()) img->material = GreyLook(grayscale);
         if (button) button->SetEnabled(false);
         if (amount) amount->gameObject()->SetActive(false);
         if (GameObject* overlay = block.get()) {

@@ -108,6 +108,9 @@ void InventoryPopUpController::SetPanel(ActivePanel panel) {
     }
     if (panel == ActivePanel::Null) return;
     activePanel = panel;
+    // The page shows before it is filled, so the cells it makes wake (and start) at once.
+    auto [button, page] = parts(panel);
+    if (page) page->SetActive(true);
     switch (panel) {
         case ActivePanel::Materials: UpdateMaterials(); break;
         case ActivePanel::Items:
@@ -124,9 +127,7 @@ void InventoryPopUpController::SetPanel(ActivePanel panel) {
         }
         case ActivePanel::Null: break;
     }
-    auto [button, page] = parts(panel);
     if (button) button->SwapStateOff();
-    if (page) page->SetActive(true);
 }
 
 void InventoryPopUpController::UpdateMaterials() {

@@ -205,11 +205,6 @@ void InventorySpellController::SetChoiceMode(ItemData* data) {
     if (!data) return;
     if (isChoiceMode) LeaveChoiceMode();
     choiceData = data;
-    if (GameObject* holder = contentChoice.get() ? contentChoice->gameObject() : nullptr; holder && itemPrefab) {
-        GameObject* chosen = platform::engine::Instantiate(*itemPrefab, holder);
-        chosen->name = data->ItemName();
-        if (auto* ui = chosen->GetComponent<BattleItemUIController>()) ui->SetItem(data, Type::BattleItem, false);
-    }
     isChoiceMode = true;
     if (ui::ScrollRect* s = scroll.get()) {
         s->vertical = false;
@@ -235,6 +230,14 @@ void InventorySpellController::SetChoiceMode(ItemData* data) {
         if (!self || !isChoiceMode) return;
         if (GameObject* page = self->itemPanel.get()) page->SetActive(false);
         if (GameObject* page = self->choicePanel.get()) page->SetActive(true);
+        // The chosen item's cell is made once its page shows, so it wakes with its picture.
+        GameObject* holder = self->contentChoice.get() ? self->contentChoice->gameObject() : nullptr;
+        if (holder && self->itemPrefab && self->choiceData) {
+            GameObject* chosen = platform::engine::Instantiate(*self->itemPrefab, holder);
+            chosen->name = self->choiceData->ItemName();
+            if (auto* ui = chosen->GetComponent<BattleItemUIController>())
+                ui->SetItem(self->choiceData, Type::BattleItem, false);
+        }
         // The choice page stays out of the hit test: only the slot row takes the tap.
         self->choiceFade_ = self->Fade(self->choicePanelCanvas, 1.0f, kFadeInSeconds);
     });

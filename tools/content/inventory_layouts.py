@@ -266,8 +266,7 @@ def tab(R, name, x, method, text):
     path = f"{R}/SafeArea/Tabs/{name}"
     return node(name, rect(pos=(x, 0), size=(330, 116)),
                 [touch(), script_button(R, "InventoryPopUpController", method, f"{path}/Face"),
-                 {"type": "ButtonSwapState", "stateOn": f"{path}/Face/On", "stateOff": f"{path}/Face/Off",
-                  "buttonScript": path}],
+                 {"type": "ButtonSwapState", "stateOn": f"{path}/Face/On", "stateOff": f"{path}/Face/Off"}],
                 [node("Face", stretch(), [], [
                     # Both looks are drawn; the released look (On) lies on top until the tab is pressed.
                     node("Off", stretch(), [image("Inventory/Tab_Off", sliced=True)]),
