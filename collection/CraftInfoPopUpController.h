@@ -31,6 +31,9 @@ public:
     int32_t buyCount = 1;
 
     void Set(ItemData* data);
+    // The largest count the plus button may reach now: what the coins and materials pay for,
+    // never past one order's cap, and never below 1.
+    int32_t MostCount() const;
     void OnMinusButtonClick();
     void OnPlusButtonClick();
     void OnBuyButtonClick();

@@ -153,13 +153,17 @@ void CraftInfoPopUpController::Refresh(bool animated) {
     if (!itemData) return;
     UpdateMaterials();
     SetText(buyCountText, std::to_string(buyCount));
-    // The count stops at what the coins and materials pay for and at one order's cap.
-    const int32_t most = std::min({CraftOrder::MaterialsAllow(*itemData), CraftOrder::CoinsAllow(*itemData), CraftOrder::kMaxCount});
     if (ButtonScript* minus = minusButton.get()) minus->SetEnabled(buyCount > 1, animated);
-    if (ButtonScript* plus = plusButton.get()) plus->SetEnabled(canCreateNext && buyCount < most, animated);
+    if (ButtonScript* plus = plusButton.get()) plus->SetEnabled(canCreateNext && buyCount < MostCount(), animated);
     if (ButtonScript* buy = buyButton.get()) buy->SetEnabled(canCreate && CraftOrder::Valid(*itemData, buyCount), animated);
     SetText(timerText, CraftTime(*itemData, buyCount));
     UpdatePrice();
+}
+
+int32_t CraftInfoPopUpController::MostCount() const {
+    if (!itemData) return 1;
+    // The count stops at what the coins and materials pay for and at one order's cap.
+    return std::max(1, std::min({CraftOrder::MaterialsAllow(*itemData), CraftOrder::CoinsAllow(*itemData), CraftOrder::kMaxCount}));
 }
 
 void CraftInfoPopUpController::OnMinusButtonClick() {
@@ -169,7 +173,7 @@ void CraftInfoPopUpController::OnMinusButtonClick() {
 }
 
 void CraftInfoPopUpController::OnPlusButtonClick() {
-    if (!itemData || buyCount >= CraftOrder::kMaxCount) return;
+    if (!itemData || !canCreateNext || buyCount >= MostCount()) return;
     ++buyCount;
     Refresh(true);
 }
