@@ -13,6 +13,20 @@ namespace ui = platform::ui;
 
 class InventoryTest : public InventoryFixture {};
 
+TEST_F(InventoryTest, EveryInventoryTemplateBuildsWithoutErrors) {
+    for (const char* name : {"InventoryPopUp", "BattleItemUI", "BattleItemEmpty", "ItemInfoPopUp", "InventoryItemInfoPopUp",
+                             "CraftInfoPopUp", "CraftQueueInfoPopUp", "CraftQueueCell", "CraftQueueEmpty"}) {
+        SCOPED_TRACE(name);
+        auto* t = dynamic_cast<const ui::LayoutTemplate*>(library.FindTemplate(name));
+        ASSERT_NE(t, nullptr);
+        engine().BeginBuild();
+        auto result = t->BuildWithErrors(nullptr);
+        engine().EndBuild();
+        EXPECT_TRUE(result.errors.empty()) << result.errors.front();
+        for (GameObject* root : result.roots) engine().Destroy(root);
+    }
+}
+
 TEST_F(InventoryTest, ANewPlayerSeesFourEmptySlotsAndOnePlaceholderPerItem) {
     OpenInventory(Panel::Items);
     InventorySpellController* tab = ItemsTab();

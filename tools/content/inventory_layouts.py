@@ -52,8 +52,8 @@ def vscroll(name, r, content_path, content_components, pad_top=10):
     ])
 
 
-def close_button(name, pos, target, component, method):
-    return node(name, rect(pos=pos, size=(110, 110)), [image("UI/Button_Red", ray=True, sliced=True),
+def close_button(name, pos, target, component, method, size=110):
+    return node(name, rect(pos=pos, size=(size, size)), [image("UI/Button_Red", ray=True, sliced=True),
                                                        {"type": "Button", "onClick": [call(target, component, method)]}],
                 [node("Text", stretch(), [label("<b>X</b>", 56, "#FFFFFF")])])
 
@@ -116,7 +116,7 @@ def empty_cell():
                            {"type": ctl, "rect": f"{R}/Content", "button": R}],
             "children": [node("Content", stretch(), [], [
                 node("Back", stretch(), [image("Inventory/Slot", color="#FFFFFF70", sliced=True)]),
-                node("Plus", rect(size=(72, 72)), [image("Map/Plus", color="#FFFFFF50")]),
+                node("Plus", rect(size=(64, 64)), [image("Map/Plus", color="#FFFFFF38")]),
             ])]}
 
 
@@ -191,25 +191,25 @@ def craft_info():
         node("Amount", rect(pos=(40, 0), size=(118, 60)), [label("0/0", 36, "#FFFFFF")]),
     ])
     kids = [
-        node("Title", rect(pos=(0, 610), size=(720, 90)), [label("<b>Item</b>", 62, GOLD)]),
-        close_button("CloseBTN", (395, 620), R, ctl, "Close"),
-        node("IconBack", rect(pos=(-270, 400), size=(280, 280)), [image("Inventory/Slot", sliced=True)], [
+        node("Title", rect(pos=(0, 570), size=(720, 90)), [label("<b>Item</b>", 62, GOLD)]),
+        close_button("CloseBTN", (395, 580), R, ctl, "Close"),
+        node("IconBack", rect(pos=(-270, 370), size=(280, 280)), [image("Inventory/Slot", sliced=True)], [
             node("Icon", rect(size=(220, 220)), [image("UI/ItemBack", preserve=True)]),
         ]),
-        node("Info", rect(pos=(150, 420), size=(520, 240)), [label("", 38, CREAM, "Left", True)]),
-        node("Count", rect(pos=(150, 270), size=(520, 56)), [label("You have: 0", 40, "#FFFFFF", "Left")]),
-        node("RequiredPanel", rect(pos=(0, 90), size=(860, 240)), [image("UI/Panel_Dark", sliced=True)], [
+        node("Info", rect(pos=(150, 390), size=(520, 240)), [label("", 38, CREAM, "Left", True)]),
+        node("Count", rect(pos=(150, 240), size=(520, 56)), [label("You have: 0", 40, "#FFFFFF", "Left")]),
+        node("RequiredPanel", rect(pos=(0, 60), size=(860, 240)), [image("UI/Panel_Dark", sliced=True)], [
             node("Title", rect(pos=(0, 78), size=(800, 56)), [label("<b>Required</b>", 42, GOLD)]),
             node("Content", rect(pos=(0, -30), size=(820, 120)), [hgroup(20)], [row]),
         ]),
-        node("Time", rect(pos=(0, -100), size=(800, 60)), [label("Crafting time: 00m:00s", 42, "#FFFFFF")]),
-        make_look_button(W, "MinusBTN", rect(pos=(-230, -250), size=(140, 130)), R, ctl, "OnMinusButtonClick",
+        node("Time", rect(pos=(0, -125), size=(800, 60)), [label("Crafting time: 00m:00s", 42, "#FFFFFF")]),
+        make_look_button(W, "MinusBTN", rect(pos=(-230, -265), size=(140, 130)), R, ctl, "OnMinusButtonClick",
                          "UI/Button_Blue", "-", text_size=72),
-        node("BuyCount", rect(pos=(0, -250), size=(260, 130)), [image("UI/Counter", sliced=True)],
+        node("BuyCount", rect(pos=(0, -265), size=(260, 130)), [image("UI/Counter", sliced=True)],
              [node("Text", stretch(), [label("<b>1</b>", 68, "#FFFFFF")])]),
-        make_look_button(W, "PlusBTN", rect(pos=(230, -250), size=(140, 130)), R, ctl, "OnPlusButtonClick",
+        make_look_button(W, "PlusBTN", rect(pos=(230, -265), size=(140, 130)), R, ctl, "OnPlusButtonClick",
                          "UI/Button_Blue", "+", text_size=72),
-        make_look_button(W, "BuyBTN", rect(pos=(0, -470), size=(520, 170)), R, ctl, "OnBuyButtonClick",
+        make_look_button(W, "BuyBTN", rect(pos=(0, -465), size=(520, 170)), R, ctl, "OnBuyButtonClick",
                          "UI/Button_Green", "Craft", price="<sprite name=Coin> 0", text_size=52),
     ]
     fields = {"requiredItem": f"{W}/RequiredPanel/Content/RequiredItem", "content": f"{W}/RequiredPanel/Content",
@@ -219,7 +219,7 @@ def craft_info():
               "btnPriceText": f"{W}/BuyBTN/Active/Price", "btnDisableText": f"{W}/BuyBTN/Disabled/Text",
               "btnDisablePriceText": f"{W}/BuyBTN/Disabled/Price", "minusButton": f"{W}/MinusBTN",
               "plusButton": f"{W}/PlusBTN", "buyButton": f"{W}/BuyBTN", "itemImage": f"{W}/IconBack/Icon"}
-    window = node("Window", rect(size=(960, 1380)), [image("UI/Panel", ray=True, sliced=True)], kids)
+    window = node("Window", rect(size=(960, 1300)), [image("UI/Panel", ray=True, sliced=True)], kids)
     return canvas_root(R, dict({"type": ctl}, **modal_fields(R), **fields), modal_children(R, ctl, window), group=True)
 
 
@@ -339,8 +339,8 @@ def inventory():
     pages = node("Pages", rect(pos=(0, -195), size=(1040, 1470)), [], [craft_page, items_page, materials_page])
     safe = node("SafeArea", stretch(), [{"type": "SafeArea"}], [
         {"template": "TopBar", "name": "TopBar"},
-        node("Title", rect(pos=(0, 735), size=(700, 100)), [label("<b>Inventory</b>", 72, GOLD)]),
-        close_button("CloseBTN", (465, 735), R, "InventoryPopUpController", "OnCloseButtonClick"),
+        node("Title", rect(pos=(0, 722), size=(700, 100)), [label("<b>Inventory</b>", 72, GOLD)]),
+        close_button("CloseBTN", (470, 718), R, "InventoryPopUpController", "OnCloseButtonClick", 96),
         node("Tabs", rect(pos=(0, 610), size=(1040, 120)), [], [
             tab(R, "CraftBTN", -345, "OnCraftButtonClick", "Craft"),
             tab(R, "ItemsBTN", 0, "OnItemsButtonClick", "Items"),
