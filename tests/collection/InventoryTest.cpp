@@ -4,6 +4,7 @@
 
 #include "app/UiWidgets.h"
 #include "app/ResourceItemUIController.h"
+#include "collection/DeckItem.h"
 #include "tests/collection/InventoryFixture.h"
 
 namespace runemarch::test {
@@ -215,6 +216,21 @@ TEST_F(InventoryTest, ItemInformationFillsTheDescriptionAndLogsAMismatch) {
     EXPECT_EQ(log.Count("Null parameters: Star"), 1u);
     EXPECT_EQ(info->textCountText->GetText(), "You have: 0");
     EXPECT_EQ(info->textCountText->color, (platform::engine::Color{1, 0, 0, 1}));
+}
+
+TEST_F(InventoryTest, ABattleItemResolvesItsDefinitionByName) {
+    DeckItem bomb("Bomb", 2);
+    bomb.UpdateItemData(false);
+    EXPECT_EQ(bomb.GetItemData(), GameSetting::ItemData("Bomb"));
+    // Forcibly, a name the configuration lost keeps the definition it had.
+    bomb.Name = "Vanished";
+    bomb.UpdateItemData(true);
+    EXPECT_EQ(bomb.GetItemData(), GameSetting::ItemData("Bomb"));
+    platform::system::LogCapture log;
+    DeckItem lost("Vanished", 1);
+    lost.UpdateItemData(false);
+    EXPECT_EQ(lost.GetItemData(), nullptr);
+    EXPECT_EQ(log.Count("no item definition named Vanished"), 1u);
 }
 
 }  // namespace
