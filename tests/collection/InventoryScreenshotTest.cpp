@@ -6,6 +6,7 @@
 
 #include "app/GameBoot.h"
 #include "collection/CraftInfoPopUpController.h"
+#include "collection/CraftQueueInfoPopUpController.h"
 #include "collection/InventoryCraftController.h"
 #include "collection/InventoryPopUpController.h"
 #include "collection/InventorySpellController.h"
@@ -78,6 +79,18 @@ TEST_F(InventoryScreenshotTest, MaterialsCraftingAndTheSlotsFromTheMenu) {
     Shoot("craft_queue");
     EXPECT_TRUE(Near(85, 320, 0xE0702C, 40)) << "the queued Fire Flask";
     ASSERT_EQ(InventoryCraftController::instance->uiControllers.size(), 1u);
+
+    // The queued order's popup: time left, finish now for gems, cancel.
+    driver.TapAt(driver.ScreenPointOf(InventoryCraftController::instance->items[0].get()));
+    LoadPictures();
+    CraftQueueInfoPopUpController* queue = CraftQueueInfoPopUpController::instance.get();
+    ASSERT_NE(queue, nullptr);
+    Shoot("craft_queue_entry");
+    EXPECT_EQ(queue->buyCountText->GetText(), "In the queue: 2");
+    EXPECT_TRUE(Near(90, 690, 0x8A4FD8, 40)) << "the finish-now button";
+    EXPECT_TRUE(Near(80, 540, 0xF2C95A, 30)) << "the head's gold clock";
+    queue->Close();
+    LoadPictures();
 
     // The Frost Shard into the second slot.
     ASSERT_TRUE(driver.Tap("InventoryPopUp(Clone)/SafeArea/Tabs/ItemsBTN"));

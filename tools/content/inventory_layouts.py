@@ -127,6 +127,7 @@ def queue_cell():
         node("Clock", rect(pos=(-70, 0), size=(50, 50)), [image("Inventory/Clock")], [
             node("Big", rect(pos=(0, 0), size=(5, 20), pivot=(0.5, 0.1)), [image("Inventory/Hand_Big")]),
             node("Small", rect(pos=(0, 0), size=(6, 14), pivot=(0.5, 0.1)), [image("Inventory/Hand_Small")]),
+            node("Hub", rect(size=(8, 8)), [image("Inventory/Hub")]),
         ]),
         node("Time", rect(pos=(22, 0), size=(140, 50)), [label("<b>00m:00s</b>", 30, "#FFFFFF")]),
     ], active=False)
@@ -228,26 +229,27 @@ def craft_queue_info():
     ctl = "CraftQueueInfoPopUpController"
     W = f"{R}/Window"
     kids = [
-        node("Title", rect(pos=(0, 520), size=(720, 90)), [label("<b>Item</b>", 62, GOLD)]),
-        close_button("CloseBTN", (395, 530), R, ctl, "Close"),
-        node("IconBack", rect(pos=(-270, 310), size=(280, 280)), [image("Inventory/Slot", sliced=True)], [
+        node("Title", rect(pos=(0, 440), size=(720, 90)), [label("<b>Item</b>", 62, GOLD)]),
+        close_button("CloseBTN", (395, 450), R, ctl, "Close"),
+        node("IconBack", rect(pos=(-270, 230), size=(280, 280)), [image("Inventory/Slot", sliced=True)], [
             node("Icon", rect(size=(220, 220)), [image("UI/ItemBack", preserve=True)]),
         ]),
-        node("Info", rect(pos=(150, 330), size=(520, 240)), [label("", 38, CREAM, "Left", True)]),
-        node("Count", rect(pos=(150, 180), size=(520, 56)), [label("You have: 0", 40, "#FFFFFF", "Left")]),
-        node("TimerPanel", rect(pos=(0, -20), size=(860, 220)), [image("UI/Panel_Dark", sliced=True)], [
+        node("Info", rect(pos=(150, 250), size=(520, 240)), [label("", 38, CREAM, "Left", True)]),
+        node("Count", rect(pos=(150, 100), size=(520, 56)), [label("You have: 0", 40, "#FFFFFF", "Left")]),
+        node("TimerPanel", rect(pos=(0, -100), size=(860, 220)), [image("UI/Panel_Dark", sliced=True)], [
             node("Clock", rect(pos=(-330, 0), size=(150, 150)), [image("Inventory/Clock")], [
                 node("Big", rect(size=(14, 58), pivot=(0.5, 0.1)), [image("Inventory/Hand_Big")]),
                 node("Small", rect(size=(16, 40), pivot=(0.5, 0.1)), [image("Inventory/Hand_Small")]),
+                node("Hub", rect(size=(22, 22)), [image("Inventory/Hub")]),
             ]),
             node("Time", rect(pos=(80, 40), size=(620, 64)), [label("Crafting time: 00m:00s", 44, "#FFFFFF", "Left")]),
             node("CraftCount", rect(pos=(80, -40), size=(620, 64)), [label("In the queue: 1", 44, CREAM, "Left")]),
         ]),
-        node("SkipBTN", rect(pos=(-215, -300), size=(400, 170)),
+        node("SkipBTN", rect(pos=(-215, -370), size=(400, 170)),
              [image("UI/Button_Purple", ray=True, sliced=True), {"type": "Button", "onClick": [call(R, ctl, "OnBuyButtonClick")]}],
              [node("Text", rect(pos=(0, 24), size=(370, 64)), [label("<b>Finish now</b>", 48, "#FFFFFF")]),
               node("Price", rect(pos=(0, -32), size=(370, 54)), [label("<sprite name=Gem> 0", 40, "#FFFFFF")])]),
-        node("CancelBTN", rect(pos=(215, -300), size=(400, 170)),
+        node("CancelBTN", rect(pos=(215, -370), size=(400, 170)),
              [image("UI/Button_Red", ray=True, sliced=True), {"type": "Button", "onClick": [call(R, ctl, "OnCancelButtonClick")]}],
              [node("Text", stretch((20, 10, 20, 10)), [label("<b>Cancel</b>", 52, "#FFFFFF")])]),
     ]
@@ -256,7 +258,7 @@ def craft_queue_info():
               "btnText": f"{W}/SkipBTN/Text", "btnPriceText": f"{W}/SkipBTN/Price", "cancelText": f"{W}/CancelBTN/Text",
               "itemImage": f"{W}/IconBack/Icon", "timerImage": f"{W}/TimerPanel/Clock", "timerBackground": "Inventory/Clock_Head",
               "clockRectBig": f"{W}/TimerPanel/Clock/Big", "clockRectSmall": f"{W}/TimerPanel/Clock/Small"}
-    window = node("Window", rect(size=(960, 1200)), [image("UI/Panel", ray=True, sliced=True)], kids)
+    window = node("Window", rect(size=(960, 1060)), [image("UI/Panel", ray=True, sliced=True)], kids)
     return canvas_root(R, dict({"type": ctl}, **modal_fields(R), **fields), modal_children(R, ctl, window), group=True)
 
 
