@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "data/EnumNames.h"
 #include "platform/engine/Routine.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
@@ -114,6 +115,12 @@ public:
 
 private:
     ItemCellShake shake_;
+};
+
+template <> struct EnumNames<BattleItemUIController::ItemType> {
+    using E = BattleItemUIController::ItemType;
+    static constexpr std::array<EnumEntry<E>, 4> table{
+        {{E::None, "None"}, {E::CraftItem, "CraftItem"}, {E::BattleItem, "BattleItem"}, {E::Spell, "Spell"}}};
 };
 
 }  // namespace runemarch

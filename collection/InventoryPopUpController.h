@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/EnumNames.h"
 #include "data/GameSetting.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
@@ -65,6 +66,12 @@ private:
     void LeaveCraftTick();
     uint64_t craftTick_ = 0;
     bool closed_ = false;
+};
+
+template <> struct EnumNames<InventoryPopUpController::ActivePanel> {
+    using E = InventoryPopUpController::ActivePanel;
+    static constexpr std::array<EnumEntry<E>, 4> table{
+        {{E::Null, "Null"}, {E::Craft, "Craft"}, {E::Items, "Items"}, {E::Materials, "Materials"}}};
 };
 
 }  // namespace runemarch

@@ -14,6 +14,17 @@ namespace ui = platform::ui;
 
 class InventoryTest : public InventoryFixture {};
 
+TEST(InventoryNames, EnumerationTablesCarryTheirMembersNames) {
+    using T = BattleItemUIController::ItemType;
+    using P = InventoryPopUpController::ActivePanel;
+    EXPECT_EQ(EnumToString(T::None) + EnumToString(T::CraftItem) + EnumToString(T::BattleItem) + EnumToString(T::Spell),
+              "NoneCraftItemBattleItemSpell");
+    EXPECT_EQ(static_cast<int>(T::Spell), 3);
+    EXPECT_EQ(EnumToString(P::Null) + EnumToString(P::Craft) + EnumToString(P::Items) + EnumToString(P::Materials),
+              "NullCraftItemsMaterials");
+    EXPECT_EQ(static_cast<int>(P::Materials), 3);
+}
+
 TEST_F(InventoryTest, EveryInventoryTemplateBuildsWithoutErrors) {
     for (const char* name : {"InventoryPopUp", "BattleItemUI", "BattleItemEmpty", "ItemInfoPopUp", "InventoryItemInfoPopUp",
                              "CraftInfoPopUp", "CraftQueueInfoPopUp", "CraftQueueCell", "CraftQueueEmpty"}) {
