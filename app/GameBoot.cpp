@@ -20,6 +20,7 @@
 #include "campaign/ShopComponents.h"
 #include "collection/CardDeckInfoPopUp.h"
 #include "collection/CardInfoAbility.h"
+#include "collection/InventoryComponents.h"
 #include "data/AssetsManager.h"
 #include "data/ScriptableObjectsLoader.h"
 #include "data/TimersController.h"
@@ -70,6 +71,8 @@ void RegisterGameComponents() {
     ui::RegisterUiType<CardDeckInfoPopUp>();
     ui::RegisterUiType<CardInfoAbility>();
     ui::RegisterUiType<UnlockableAbilityItemUI>();
+    // The inventory with its battle item slots, the item information popup and crafting.
+    RegisterInventoryComponents();
     // The campaign map, the level popup and the loot preview.
     RegisterCampaignComponents();
     // The battle scenes' field, cards, effects and flow.

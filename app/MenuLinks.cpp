@@ -3,6 +3,7 @@
 #include "app/ShellLinks.h"
 #include "campaign/MapController.h"
 #include "campaign/ShopPopUpController.h"
+#include "collection/InventoryPopUpController.h"
 #include "data/AssetsManager.h"
 #include "data/SpriteStorage.h"
 #include "platform/assets/SpriteAtlas.h"
@@ -16,7 +17,6 @@ using platform::engine::GameObject;
 using platform::prefs::Preferences;
 
 std::function<void(platform::ui::Image*, const std::string&)> MenuLinks::getCardImage;
-std::function<void(GameObject*)> MenuLinks::inventoryMaterialsTab;
 std::function<bool()> MenuLinks::notificationOn;
 std::function<void()> MenuLinks::registerForNotif;
 std::function<void()> MenuLinks::cancelNotif;
@@ -44,7 +44,8 @@ void MenuLinks::GetCardImage(platform::ui::Image* image, const std::string& id) 
 }
 
 void MenuLinks::InventoryMaterialsTab(GameObject* popUp) {
-    if (inventoryMaterialsTab) inventoryMaterialsTab(popUp);
+    auto* inventory = popUp ? popUp->GetComponent<InventoryPopUpController>() : nullptr;
+    if (inventory) inventory->SetPanel(InventoryPopUpController::ActivePanel::Materials);
 }
 
 void MenuLinks::ShopResourcesTab(GameObject* popUp) { ShopPopUpController::OpenResourcesTab(popUp); }
@@ -75,7 +76,6 @@ void MenuLinks::CancelNotif() {
 
 void MenuLinks::Reset() {
     getCardImage = nullptr;
-    inventoryMaterialsTab = nullptr;
     notificationOn = nullptr;
     registerForNotif = nullptr;
     cancelNotif = nullptr;

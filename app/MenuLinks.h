@@ -1,8 +1,8 @@
 #pragma once
 // What the menu's screens need from screens and services built elsewhere, behind small
-// replaceable entry points. The inventory and card information screens and the notification
-// service fill them when they exist; until then each falls back to something harmless (a log
-// line, or the stored switch itself). The campaign map and the shop's tab switch are asked directly.
+// replaceable entry points. The notification service fills them when it exists; until then each
+// falls back to something harmless (the stored switch itself). The campaign map and the shop's and
+// the inventory's tab switches are asked directly.
 #include <functional>
 #include <string>
 
@@ -15,8 +15,6 @@ namespace runemarch {
 struct MenuLinks {
     // Replaces SpriteStorage::GetCardImage for card pictures (tests record the keys asked for).
     static std::function<void(platform::ui::Image* image, const std::string& id)> getCardImage;
-    // Switches a just-made inventory popup to its Materials tab.
-    static std::function<void(platform::engine::GameObject* popUp)> inventoryMaterialsTab;
     // The reminder switch of the notification service (NotificationManager): its state, and
     // RegisterForNotif / CancelNotif. Unset: the stored "notificationOn" switch itself.
     static std::function<bool()> notificationOn;
@@ -30,6 +28,8 @@ struct MenuLinks {
     static platform::ui::SpriteRef ResourceIcon(const std::string& name);
 
     static void GetCardImage(platform::ui::Image* image, const std::string& id);
+    // Switches a just-made inventory popup to its Materials tab (the popup's own tab switch;
+    // nothing for a popup without the inventory's controller).
     static void InventoryMaterialsTab(platform::engine::GameObject* popUp);
     // Switches a just-made shop to its Resources tab (ShopPopUpController::SetActivePanel).
     static void ShopResourcesTab(platform::engine::GameObject* popUp);

@@ -11,6 +11,9 @@
 #include "app/WarningPopUpController.h"
 #include "campaign/DungeonCardUI.h"
 #include "campaign/LootPopUpController.h"
+#include "collection/BattleItemUIController.h"
+#include "collection/InventoryPopUpController.h"
+#include "collection/ItemInfoPopUpController.h"
 #include "data/AssetsManager.h"
 #include "data/CampaignData.h"
 #include "data/EconomyConfig.h"
@@ -220,15 +223,8 @@ void DungeonInfoPopUpController::OnPageSwitched(int32_t page) {
 
 void DungeonInfoPopUpController::FillItemCell(GameObject* cell, ItemData* item) {
     if (!cell || !item) return;
-    if (GameObject* icon = cell->FindChild("Icon"))
-        if (auto* image = icon->GetComponent<ui::Image>(); image && ui::AssetLinks::sprites)
-            image->sprite = ui::AssetLinks::sprites->FindSprite(item->ItemImage());
-    if (GameObject* count = cell->FindChild("Count"))
-        if (auto* label = count->GetComponent<ui::Label>()) {
-            const PlayerItems* stack = PlayerData::GetItem(item->ItemName());
-            const std::string args[] = {std::to_string(stack ? stack->Count() : 0)};
-            label->SetText(LocalizationManager::Format("x{0}", args));
-        }
+    // The inventory's item cell: picture, owned count, and a tap that comes back to OnSpellClick.
+    if (auto* ui = cell->GetComponent<BattleItemUIController>()) ui->SetItem(item, BattleItemUIController::ItemType::Spell, true);
 }
 
 GameObject* DungeonInfoPopUpController::MakeItemCell(const Template* source, const std::string& name, ItemData* item,
@@ -239,13 +235,6 @@ GameObject* DungeonInfoPopUpController::MakeItemCell(const Template* source, con
     cell->name = name;
     cell->SetSiblingIndex(slot);
     FillItemCell(cell, item);
-    if (item)
-        if (auto* button = cell->GetComponent<ui::Button>()) {
-            Ref<DungeonInfoPopUpController> self(this);
-            button->onClick.AddListener([self, item] {
-                if (self) self->OnSpellClick(item);
-            });
-        }
     return cell;
 }
 
@@ -270,7 +259,10 @@ void DungeonInfoPopUpController::UpdatePlayerSpell() {
     }
 }
 
-void DungeonInfoPopUpController::OnSpellClick(ItemData*) { MenuLinks::Open(AssetsManager::ItemInfoPopUp()); }
+void DungeonInfoPopUpController::OnSpellClick(ItemData* itemData) {
+    GameObject* popUp = MenuLinks::Open(AssetsManager::ItemInfoPopUp());
+    if (auto* info = popUp ? popUp->GetComponent<ItemInfoPopUpController>() : nullptr) info->Set(itemData);
+}
 
 // ------------------------------------------------------------------ buttons
 
@@ -280,7 +272,10 @@ void DungeonInfoPopUpController::OnLootButtonCLicked() {
         loot->SetLoot(PlayerData::EpisodeAndLevelToNum(PlayerData::CurrentEpisode(), PlayerData::CurrentLevel()));
 }
 
-void DungeonInfoPopUpController::OnItemsButtonClicked() { MenuLinks::Open(AssetsManager::InventoryPopUp()); }
+void DungeonInfoPopUpController::OnItemsButtonClicked() {
+    if (MenuLinks::Open(AssetsManager::InventoryPopUp()))
+        InventoryPopUpController::SetActivePanel(InventoryPopUpController::ActivePanel::Items);
+}
 
 void DungeonInfoPopUpController::OnDeckEditButtonCLicked() {
     AppManager::SetAutoOpenCurrentLevel(true);

@@ -8,9 +8,9 @@
 // A stacked popup over the map (sorting order from the shell's register), not a view of the view
 // stack. Invisible and blocked by its anti-tap panel until the end of its first frame.
 //
-// Item cells: until the inventory's item cell exists, a cell of the slot row is its template with
-// an "Icon" image (the item's picture) and a "Count" label (owned copies), tapped to open the item
-// information popup.
+// Item cells: a cell of the slot row is the inventory's item cell (BattleItemUIController, kind
+// Spell) with an "Icon" image and a "Count" label; its tap opens the item information popup with
+// the item (OnSpellClick). The items button opens the inventory on its Items tab.
 #include <cstdint>
 #include <string>
 #include <vector>

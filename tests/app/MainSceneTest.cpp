@@ -8,6 +8,7 @@
 #include "app/TopBarController.h"
 #include "app/WarningPopUpController.h"
 #include "campaign/ShopPopUpController.h"
+#include "collection/InventoryPopUpController.h"
 #include "tests/support/MenuFixture.h"
 
 namespace runemarch::test {
@@ -21,11 +22,11 @@ protected:
     void SetUp() override {
         MakeServices();
         RegisterMarkerScenes();
-        for (const char* s : {"SummoningPopUp", "InventoryPopUp"}) AddStandIn(s);
+        AddStandIn("SummoningPopUp");
         AddStandIn("ShopPopUp", "ShopPopUpController");
+        AddStandIn("InventoryPopUp", "InventoryPopUpController");
         AddStandIn("MapPopUp", "MapController");
         AddStandIn("DungeonInfoPopup");
-        MenuLinks::inventoryMaterialsTab = [this](GameObject* p) { tabs.push_back(p->name + ":Materials"); };
     }
 
     // The menu's objects as the scene sets them; the logo clip lasts 3 s.
@@ -89,8 +90,6 @@ protected:
     }
     platform::engine::Engine& engine() const { return gamePtr->engine(); }
     int RateOffers() const { return static_cast<int>(engine().FindAll("ConfirmPurchasePopUp(Clone)").size()); }
-
-    std::vector<std::string> tabs;
 };
 
 TEST_F(MainSceneTest, FirstVisitPlaysTheIntroThenChecksPopUpsOnce) {
@@ -249,8 +248,10 @@ TEST_F(MainSceneTest, BottomBarOpensEveryScreen) {
     menu->OnSettingsButtonClick();
     EXPECT_TRUE(Opened("SettingsPopUp"));
     menu->OnInventoryClick();
+    ASSERT_NE(InventoryPopUpController::instance.get(), nullptr);
+    EXPECT_EQ(InventoryPopUpController::instance->activePanel, InventoryPopUpController::ActivePanel::Materials);
+    InventoryPopUpController::instance->OnCloseButtonClick();
     menu->OnShopClick();
-    EXPECT_EQ(tabs, (std::vector<std::string>{"InventoryPopUp(Clone):Materials"}));
     // The shop is switched to its resources tab before it has run.
     ASSERT_NE(ShopPopUpController::instance.get(), nullptr);
     EXPECT_EQ(ShopPopUpController::instance->activePanel, ShopPopUpController::ActivePanel::Resources);

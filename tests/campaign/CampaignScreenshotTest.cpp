@@ -7,6 +7,8 @@
 #include "app/GameBoot.h"
 #include "campaign/DungeonInfoPopUpController.h"
 #include "campaign/MapController.h"
+#include "collection/ItemInfoPopUpController.h"
+#include "data/ItemData.h"
 #include "tests/support/ScreenshotFixture.h"
 
 namespace runemarch::test {
@@ -65,6 +67,8 @@ TEST_F(CampaignScreenshotTest, TheMapOpensOnTheFurthestRegionAndWalksBackThrough
 TEST_F(CampaignScreenshotTest, ALevelsPopUpShowsItsEnemiesAndTheDeckAndPlayStartsTheBattle) {
     ToTheMenu();
     PlayedUpTo(2);
+    PlayerData::AddItems("Fire_Flask", 3);
+    PlayerData::EquipBattleItemsDeck(0, "Fire_Flask");
     ASSERT_TRUE(driver.Tap("Canvas/MainUI/CampaingBTN"));
     game.AdvanceSeconds(1.5);
     driver.TapAt(driver.ScreenPointOf(engine().Find("EpisodeController/Levels")->GetChild(2)));
@@ -78,6 +82,18 @@ TEST_F(CampaignScreenshotTest, ALevelsPopUpShowsItsEnemiesAndTheDeckAndPlayStart
     EXPECT_TRUE(Near(100, 300, 0x735230, 24)) << "the first enemy card's picture";
     EXPECT_TRUE(Near(30, 580, 0x704F2F, 24)) << "the hero card's picture";
     EXPECT_TRUE(Near(160, 868, 0x5CB463, 10)) << "the Fight button";
+    EXPECT_TRUE(Near(62, 775, 0xE0702C, 40)) << "the equipped Fire Flask in the item row";
+
+    // The item cell opens the item's information.
+    driver.TapAt(driver.ScreenPointOf(popUp->spellsContent->gameObject()->GetChild(0)));
+    game.AdvanceSeconds(1.0);
+    ItemInfoPopUpController* info = ItemInfoPopUpController::instance.get();
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(info->itemData, nullptr);
+    EXPECT_EQ(info->itemData->ItemName(), "Fire_Flask");
+    EXPECT_EQ(info->textLabel->GetText(), "Fire Flask");
+    info->Close();
+    game.AdvanceSeconds(1.0);
 
     const int32_t stamina = PlayerData::GetStamina();
     ASSERT_TRUE(driver.Tap("PlayBTN"));

@@ -25,6 +25,7 @@
 #include "collection/CollectionLinks.h"
 #include "campaign/CampaignComponents.h"
 #include "campaign/ShopComponents.h"
+#include "collection/InventoryComponents.h"
 #include "data/AssetsManager.h"
 #include "data/SpriteStorage.h"
 #include "data/DataHooks.h"
@@ -84,6 +85,7 @@ inline void ResetShellStatics() {
     ResetCampaignStatics();
     ResetShopStatics();
     IAPManager::ResetStatics();
+    ResetInventoryStatics();
     TutorialHooks::Reset();
     ShellTemplates::Reset();
     SoundManager::ResetStatics();

@@ -227,9 +227,16 @@ def item_cell(name, empty):
         return {"name": name, "rect": rect(size=(150, 150)),
                 "components": [image("UI/Panel_Dark", color="#FFFFFF90", sliced=True)],
                 "children": [node("Plus", rect(size=(60, 60)), [image("Map/Plus", color="#FFFFFF60")])]}
+    # The inventory's item cell (BattleItemUIController) at the row's size; a tap opens the item's
+    # information through the level popup.
+    ctl = "BattleItemUIController"
     return {"name": name, "rect": rect(size=(150, 150)),
-            "components": [image("UI/Panel_Light", ray=True, sliced=True), {"type": "Button"}],
-            "children": [node("Icon", rect(size=(112, 112)), [image(preserve=True)]),
+            "components": [{"type": "CanvasGroup"}, image("Inventory/Slot", ray=True, sliced=True),
+                           {"type": "ButtonScript", "button": name, "onClick": [{"target": name, "component": ctl,
+                                                                                "method": "OnButtonClick"}]},
+                           {"type": ctl, "mainRect": f"{name}/Icon", "contentRect": name, "canvasGroup": name,
+                            "itemImage": f"{name}/Icon", "amountText": f"{name}/Count", "buttonScript": name}],
+            "children": [node("Icon", rect(pos=(0, 6), size=(112, 112)), [image("UI/ItemBack", preserve=True)]),
                          node("Count", rect(pos=(30, -52), size=(90, 44)), [label("<b>x0</b>", 34, "#FFFFFF", "Right")])]}
 
 
