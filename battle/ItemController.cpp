@@ -19,18 +19,6 @@ namespace runemarch {
 
 namespace engine = platform::engine;
 
-std::function<void(engine::GameObject*, ItemData*)> ItemBarHooks::setItemInfo;
-
-void ItemBarHooks::SetItemInfo(engine::GameObject* popUp, ItemData* item) {
-    if (setItemInfo) {
-        setItemInfo(popUp, item);
-        return;
-    }
-    platform::system::LogWarning("ItemBarHooks: the item information popup has no filler; it shows its template");
-}
-
-void ItemBarHooks::Reset() { setItemInfo = nullptr; }
-
 namespace {
 Ref<ItemController>& Live() {
     static Ref<ItemController> live;
@@ -41,7 +29,6 @@ Ref<ItemController>& Live() {
 ItemController* ItemController::instance() { return Live().get(); }
 void ItemController::ResetStatics() {
     Live().reset();
-    ItemBarHooks::Reset();
 }
 
 void ItemController::Awake() { Live() = this; }

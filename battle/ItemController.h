@@ -30,15 +30,6 @@ namespace runemarch {
 class ItemBase;
 class ItemData;
 
-// What the bar needs from screens built elsewhere.
-struct ItemBarHooks {
-    // Fills a just-made item information popup with its item (ItemInfoPopUpController::Set).
-    // Empty: the popup stays as its template made it, and a log line says so.
-    static std::function<void(platform::engine::GameObject* popUp, ItemData* item)> setItemInfo;
-    static void SetItemInfo(platform::engine::GameObject* popUp, ItemData* item);
-    static void Reset();
-};
-
 class ItemController : public platform::ui::UIBehaviour {
     RM_COMPONENT(ItemController, "ItemController")
 public:

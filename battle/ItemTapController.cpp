@@ -3,6 +3,7 @@
 #include "app/SoundManager.h"
 #include "battle/ItemBase.h"
 #include "battle/ItemController.h"
+#include "collection/ItemInfoPopUpController.h"
 #include "data/AssetsManager.h"
 #include "data/GlobalSetting.h"
 #include "data/ItemData.h"
@@ -94,7 +95,8 @@ void ItemTapController::OpenInfo(ItemData* data) {
         return;
     }
     engine::GameObject* popUp = engine::Engine::Current().Instantiate(*t);
-    if (popUp && data) ItemBarHooks::SetItemInfo(popUp, data);
+    auto* info = popUp ? popUp->GetComponent<ItemInfoPopUpController>() : nullptr;
+    if (info && data) info->Set(data);
 }
 
 void ItemTapController::OnCloned(const CloneMap& map) {

@@ -53,7 +53,7 @@ public:
     void FixedUpdate() override;
 
     // Opens the item information popup for a definition: the scene's ItemInfoPopUp template,
-    // filled through ItemBarHooks::setItemInfo. Without the template: a log line, nothing opens.
+    // filled with the item (ItemInfoPopUpController::Set). Without the template: a log line, nothing opens.
     static void OpenInfo(ItemData* data);
 
     bool drawsNothing() const override { return true; }

@@ -3,6 +3,7 @@
 // an item, and the long press that opens the item information.
 #include <gtest/gtest.h>
 
+#include "collection/ItemInfoPopUpController.h"
 #include "data/EconomyConfig.h"
 #include "data/GlobalSetting.h"
 #include "platform/system/Log.h"
@@ -227,10 +228,10 @@ protected:
         global.cardLongTapDelay = 0.4f;
         GlobalSetting::Set(&global);
         std::vector<std::string> errors;
-        library.Add(platform::ui::ParseLayout(R"({"name": "ItemInfoPopUp", "components": [{"type": "Canvas"}]})",
+        library.Add(platform::ui::ParseLayout(
+            R"({"name": "ItemInfoPopUp", "components": [{"type": "Canvas"}, {"type": "ItemInfoPopUpController"}]})",
                                               "ItemInfoPopUp.json", "ItemInfoPopUp", errors));
         engine().CreateObject("AssetsManager", scene)->AddComponent<AssetsManager>();
-        ItemBarHooks::setItemInfo = [this](GameObject*, ItemData* item) { shown.push_back(item); };
         Attack("Bolt", 3);
         Equip(0, "Bolt", 1);
         bar->SetItems();
@@ -247,24 +248,30 @@ protected:
     }
     ~ItemInfoTest() override { GlobalSetting::Set(nullptr); }
     GlobalConfig global;
-    std::vector<ItemData*> shown;
+    // The items of the open information popups, oldest first.
+    std::vector<ItemData*> Shown() {
+        std::vector<ItemData*> items;
+        for (GameObject* o : engine().FindAll("ItemInfoPopUp(Clone)"))
+            if (auto* info = o->GetComponent<ItemInfoPopUpController>()) items.push_back(info->itemData);
+        return items;
+    }
 };
 
 TEST_F(ItemInfoTest, HoldingAnItemOpensItsInformationOnceAndDoesNotArmIt) {
     Hold(GlobalSetting::CardLongTapDelay() + 0.5);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], View(0)->ItemData());
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0], View(0)->ItemData());
     EXPECT_EQ(engine().FindAll("ItemInfoPopUp(Clone)").size(), 1u);
     EXPECT_FALSE(ItemController::SpellActive());
     EXPECT_FALSE(View(0)->IsHighlight());
 
     // A short hold is a tap; the tutorial's block keeps a long hold a tap too.
     Hold(GlobalSetting::CardLongTapDelay() - 0.1);
-    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(Shown().size(), 1u);
     EXPECT_TRUE(ItemController::SpellActive());
     View(0)->tap->SetLongPressBlock(true);
     Hold(GlobalSetting::CardLongTapDelay() + 0.5);
-    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(Shown().size(), 1u);
     EXPECT_FALSE(ItemController::SpellActive()) << "the second tap disarmed";
 }
 
@@ -272,7 +279,7 @@ TEST_F(ItemInfoTest, WithoutTheInformationTemplateAHoldLogsAndOpensNothing) {
     platform::system::LogCapture log;
     AssetsManager::instance->itemInfoPopUp = "NoSuchPopUp";
     Hold(GlobalSetting::CardLongTapDelay() + 0.5);
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(Shown().empty());
     bool logged = false;
     for (const auto& line : log.Lines()) logged |= line.text.find("item information stays closed") != std::string::npos;
     EXPECT_TRUE(logged);
