@@ -14,6 +14,7 @@
 #include "app/StartSceneController.h"
 #include "app/UiWidgets.h"
 #include "app/WarningPopUpController.h"
+#include "campaign/summoning/SummoningComponents.h"
 #include "collection/CardDeckInfoPopUp.h"
 #include "collection/CardInfoAbility.h"
 #include "data/AssetsManager.h"
@@ -65,6 +66,8 @@ void RegisterGameComponents() {
     ui::RegisterUiType<CardDeckInfoPopUp>();
     ui::RegisterUiType<CardInfoAbility>();
     ui::RegisterUiType<UnlockableAbilityItemUI>();
+    // The summoning menu, offer, reveal and result list.
+    RegisterSummoningComponents();
 
     // Localized texts show on the label of their object.
     LocalizedText::Setter() = [](platform::engine::GameObject* object, const std::string& text) {
