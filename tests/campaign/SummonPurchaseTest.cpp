@@ -138,18 +138,21 @@ TEST_F(SummonPurchaseTest, TheCarouselRingKeepsTheCentredCardInTheMiddleAndAdvan
     ASSERT_NE(offer, nullptr);
     SummoningSnapScrolling* carousel = offer->SnapScrolling();
     ASSERT_NE(carousel, nullptr);
-    ASSERT_EQ(offer->cards.size(), 10u);
+    const int n = static_cast<int>(units.size());
+    ASSERT_EQ(offer->cards.size(), units.size());
     EXPECT_TRUE(carousel->isLoop);
     game.Step();
     std::vector<int> order = carousel->SiblingOrder();
-    EXPECT_EQ(order[5], carousel->targetPan) << "the centred card is the middle sibling";
+    EXPECT_EQ(order[static_cast<size_t>(n / 2)], carousel->targetPan) << "the centred card is the middle sibling";
     const int before = carousel->targetPan;
-    game.AdvanceSeconds(3.2);  // the first advance comes 3 s after opening
-    EXPECT_EQ(carousel->targetPan, (before + 1) % 10);
+    game.AdvanceSeconds(2.9);
+    EXPECT_EQ(carousel->targetPan, before);
+    game.AdvanceSeconds(0.2);  // the first advance comes 3 s after opening
+    EXPECT_EQ(carousel->targetPan, (before + 1) % n);
     game.AdvanceSeconds(1.0);
     order = carousel->SiblingOrder();
-    EXPECT_EQ(order[5], carousel->targetPan);
-    for (size_t i = 1; i < order.size(); ++i) EXPECT_EQ(order[i], (order[i - 1] + 1) % 10) << "the ring keeps its order";
+    EXPECT_EQ(order[static_cast<size_t>(n / 2)], carousel->targetPan);
+    for (size_t i = 1; i < order.size(); ++i) EXPECT_EQ(order[i], (order[i - 1] + 1) % n) << "the ring keeps its order";
     EXPECT_EQ(driver.LabelText("CardInfo/Name").empty(), false);
 }
 

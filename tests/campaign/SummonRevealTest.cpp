@@ -31,17 +31,19 @@ TEST_F(SummonRevealTest, OneCardBurstsAtFourSecondsIsHeldFiveThenTheResultListOp
     game.AdvanceSeconds(3.9);
     EXPECT_FALSE(Burst(g));
     EXPECT_EQ(Played("Summon_gates_start"), 1) << "the charge-up sound from 2 s";
-    game.AdvanceSeconds(0.15);
+    game.AdvanceSeconds(0.14);
     EXPECT_TRUE(Burst(g));
+    EXPECT_EQ(ShownCards(g), 0);
+    game.AdvanceSeconds(0.06);
     EXPECT_EQ(ShownCards(g), 1) << "the card 0.075 s after the burst";
     EXPECT_EQ(Played("Summon_gates_ready"), 1);
     EXPECT_NE(driver.LabelText("SummoningGatesPopUp(Clone)/CardInfo/Name"), "");
-    game.AdvanceSeconds(4.8);
+    game.AdvanceSeconds(4.8);  // 8.9 s
     EXPECT_EQ(ShownCards(g), 1) << "held for 5 s";
-    game.AdvanceSeconds(1.1);
+    game.AdvanceSeconds(1.3);  // 10.2 s
     EXPECT_EQ(ShownCards(g), 0) << "faded out during the next second";
     EXPECT_EQ(SummoningResultPopUpController::Instance(), nullptr);
-    game.AdvanceSeconds(1.3);
+    game.AdvanceSeconds(1.2);  // 11.4 s
     ASSERT_NE(SummoningResultPopUpController::Instance(), nullptr) << "1.25 s after the close";
     EXPECT_EQ(Played("Summon_gates_start"), 1) << "no short sequence ran";
 }

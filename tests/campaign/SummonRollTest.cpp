@@ -6,6 +6,7 @@
 #include <random>
 
 #include "campaign/summoning/SummonRoll.h"
+#include "data/ConfigJson.h"
 #include "tests/campaign/SummonFixture.h"
 
 namespace runemarch::test {
@@ -92,6 +93,29 @@ TEST(SummonRollOdds, RaritiesWithoutCardsAreDrawnAgainAndAnEmptyGateStopsAtTheBo
     draws = 0;
     EXPECT_TRUE(SummonRoll::Roll({&nothing}, 3, uniform, [](int) { return 0; }).empty());
     EXPECT_EQ(draws, SummonRoll::kMaxDrawsPerCard) << "bounded, not endless";
+}
+
+// The configuration is checked as it loads: a gate that can give no card stops the start with
+// its file and field; a rarity without cards only costs a redraw and is read.
+TEST(SummonGateCheck, AGateWithoutAnyCardItCanRollStopsTheStart) {
+    const std::string card = R"({"name": "Goblin", "type": "CardData", "cardName": "Goblin", "cardImage": "goblin_art",
+        "rarityType": "R1", "cardType": "Unit", "attackType": "Melee", "attackPattern": "Default", "strength": 5})";
+    auto read = [&](const std::string& chance) {
+        const auto r = ReadConfigFiles({{"cards/Goblin.json", card},
+                                {"pools/P.json", R"({"name": "P", "type": "SummonCard", "chance": )" + chance +
+                                                     R"(, "cards": ["Goblin"]})"},
+                                {"SummoningConfig.json", R"({"name": "SummoningConfig", "type": "SummoningConfig",
+                                  "summoningPanels": [{"namePanel": "Unit", "summonList": ["P"]}]})"}});
+        return r;
+    };
+    const auto why = [](const ConfigReadResult& r) { return r.error ? r.error->Text() : std::string(); };
+    EXPECT_TRUE(read("[100, 0, 0, 0, 0]").ok()) << why(read("[100, 0, 0, 0, 0]"));
+    EXPECT_TRUE(read("[60, 40, 0, 0, 0]").ok()) << "rarity 2 is drawn again; the summon keeps its count";
+    const auto broken = read("[0, 60, 40, 0, 0]");
+    ASSERT_TRUE(broken.error.has_value());
+    EXPECT_EQ(broken.error->file, "SummoningConfig.json");
+    EXPECT_EQ(broken.error->field, "summoningPanels[0].summonList");
+    EXPECT_NE(broken.error->message.find("no card it can roll"), std::string::npos) << broken.error->message;
 }
 
 class SummonRollTest : public SummonFixture {};
