@@ -31,9 +31,27 @@ void StopParticles(GameObject* group) {
     for (auto* e : group->GetComponentsInChildren<ui::ParticleEmitter>(true)) e->StopEmission();
 }
 
+void SortParticlesWithCanvas(GameObject* root) {
+    if (!root) return;
+    for (auto* e : root->GetComponentsInChildren<ui::ParticleEmitter>(true))
+        if (auto* canvas = e->gameObject()->GetComponentInParent<ui::Canvas>()) e->sortingOrder = canvas->sortingOrder;
+}
+
 void SummoningGatesPopUpController::Awake() { AppManager::SetOrder(gameObject()); }
 
 void SummoningGatesPopUpController::Start() {
+    SortParticlesWithCanvas(gameObject());
+    auto turn = [this](ui::RectTransform* r, float degrees, float seconds) {
+        if (!r) return;
+        tw::LocalRotate(r->transform(), {0, 0, degrees}, seconds, tw::RotateMode::FastBeyond360)
+            .SetRelative()
+            .SetEase(tw::Ease::Linear)
+            .SetLoops(-1, tw::LoopType::Incremental)
+            .SetLink(gameObject());
+    };
+    turn(gateRing.get(), -360.0f, 24.0f);
+    turn(gateRunes.get(), 360.0f, 40.0f);
+    if (ui::RectTransform* core = gateCore.get()) core->SetLocalScale({0.35f, 0.35f, 1});
     SetAntiTap(false);
     count = static_cast<int>(SummoningPopUpController::GetRandomCard().size()) - 1;
     Controller();
@@ -81,14 +99,30 @@ void SummoningGatesPopUpController::AnimationClose() {
     animationGateClose = StartCoroutine(AnimationGateClose());
 }
 
+void SummoningGatesPopUpController::Charge(float seconds) {
+    if (ui::RectTransform* core = gateCore.get())
+        tw::Scale(core->transform(), 1.15f, seconds).SetEase(tw::Ease::InQuad).SetLink(core->gameObject());
+}
+
+void SummoningGatesPopUpController::Burst() {
+    PlayParticles(explosionFX.get());
+    if (ui::Image* flash = burstFlash.get()) {
+        flash->SetAlpha(0.85f);
+        ui::Fade(*flash, 0.0f, 0.45f).SetEase(tw::Ease::OutQuad).SetLink(flash->gameObject());
+    }
+    if (ui::RectTransform* core = gateCore.get())
+        tw::Scale(core->transform(), 0.6f, 0.5f).SetEase(tw::Ease::OutBack, 2.0f).SetLink(core->gameObject());
+}
+
 void SummoningGatesPopUpController::AnimationFinish() { animationGateFinish = StartCoroutine(AnimationGateFinish()); }
 
 platform::engine::Routine SummoningGatesPopUpController::AnimationGateFull() {
     co_await WaitForSeconds(2.0f);
     audioSourceStart = SoundManager::PlaySounds("Summon_gates_start", 0.25f, 1.0f);
     PlayParticles(spawnFX.get());
+    Charge(2.0f);
     co_await WaitForSeconds(2.0f);
-    PlayParticles(explosionFX.get());
+    Burst();
     co_await WaitForSeconds(kBurstToCard);
     CardSpawn();
     animationGateFull = {};
@@ -98,10 +132,11 @@ platform::engine::Routine SummoningGatesPopUpController::AnimationGateFull() {
 platform::engine::Routine SummoningGatesPopUpController::AnimationGate() {
     audioSourceStart = SoundManager::PlaySounds("Summon_gates_start", 0.25f, 1.0f);
     PlayParticles(spawnFX.get());
+    Charge(2.0f);
     co_await WaitForSeconds(0.25f);
     SetAntiTap(false);
     co_await WaitForSeconds(1.75f);
-    PlayParticles(explosionFX.get());
+    Burst();
     co_await WaitForSeconds(kBurstToCard);
     CardSpawn();
     animationGate = {};
@@ -111,7 +146,7 @@ platform::engine::Routine SummoningGatesPopUpController::AnimationGate() {
 
 platform::engine::Routine SummoningGatesPopUpController::AnimationGateFast() {
     SoundManager::HideSound(audioSourceStart);
-    PlayParticles(explosionFX.get());
+    Burst();
     co_await WaitForSeconds(kBurstToCard);
     CardSpawn();
     animationGateFast = {};
@@ -169,6 +204,7 @@ void SummoningGatesPopUpController::CardSpawn() {
     GameObject* c = platform::engine::Instantiate(*cardPrefab, parent);
     if (!c) return;
     card = c;
+    SortParticlesWithCanvas(c);
     c->transform().localScale = {0, 0, 0};
     canvasGroup = c->GetComponent<ui::CanvasGroup>();
     if (ui::CanvasGroup* g = canvasGroup.get()) {
@@ -206,6 +242,10 @@ void SummoningGatesPopUpController::DeclareFields(ui::Fields<SummoningGatesPopUp
         .Add("cardName", &C::cardName)
         .Add("cardClassIcon", &C::cardClassIcon)
         .Add("stars", &C::stars)
+        .Add("gateRing", &C::gateRing)
+        .Add("gateRunes", &C::gateRunes)
+        .Add("gateCore", &C::gateCore)
+        .Add("burstFlash", &C::burstFlash)
         .Add("staticFX", &C::staticFX)
         .Add("spawnFX", &C::spawnFX)
         .Add("explosionFX", &C::explosionFX)

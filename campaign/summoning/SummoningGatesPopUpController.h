@@ -25,6 +25,9 @@ namespace runemarch {
 // Plays or stops every particle emitter in a group's tree (the one player of an effect group).
 void PlayParticles(platform::engine::GameObject* group);
 void StopParticles(platform::engine::GameObject* group);
+// Particles draw by their own sorting order: this puts every emitter in the tree at the order of
+// the canvas above it, so a popup's effects draw with the popup (after what comes before them).
+void SortParticlesWithCanvas(platform::engine::GameObject* root);
 
 class SummoningGatesPopUpController : public platform::ui::UIBehaviour {
     RM_COMPONENT(SummoningGatesPopUpController, "SummoningGatesPopUpController")
@@ -48,6 +51,10 @@ public:
     Ref<platform::ui::Image> cardClassIcon;
     Ref<GameObject> stars;
     Ref<GameObject> staticFX, spawnFX, explosionFX;
+    // The gate's art (optional): the ring and its rune circle turn the whole time, the core swells
+    // while the gate charges, and the screen flashes at the burst.
+    Ref<platform::ui::RectTransform> gateRing, gateRunes, gateCore;
+    Ref<platform::ui::Image> burstFlash;
     int count = 0;
     bool start = false;
     RoutineHandle animationGate, animationGateFast, animationGateFull, animationGateFinish, animationGateFinishFast,
@@ -82,6 +89,8 @@ private:
     Routine AnimationGateClose();
     Routine FadeCardOut();
     void SetAntiTap(bool on);
+    void Charge(float seconds);
+    void Burst();
     void StopStep(RoutineHandle& step);
 };
 

@@ -42,12 +42,27 @@ protected:
                 c->rarityType = static_cast<GS::RarityType>(r);
             }
         GameSetting::SetUnitsData(&units);
-        for (const char* gate : {"Daily", "Unit", "Hero"}) {
+        struct Look {
+            const char* gate;
+            platform::ui::Color back, shadow, pictureShadow;
+            SummoningConfig::TimerType timer;
+        };
+        const Look looks[] = {
+            {"Daily", {0.36f, 0.22f, 0.55f, 1}, {0.2f, 0.1f, 0.33f, 1}, {0.1f, 0.05f, 0.2f, 1}, SummoningConfig::TimerType::TypeViolet},
+            {"Unit", {0.2f, 0.45f, 0.3f, 1}, {0.1f, 0.25f, 0.15f, 1}, {0.05f, 0.12f, 0.08f, 1}, SummoningConfig::TimerType::TypeGray},
+            {"Hero", {0.6f, 0.35f, 0.15f, 1}, {0.35f, 0.2f, 0.08f, 1}, {0.18f, 0.1f, 0.04f, 1}, SummoningConfig::TimerType::TypeGray},
+        };
+        for (const Look& look : looks) {
+            const char* gate = look.gate;
             auto pool = std::make_unique<SummonCard>();
             pool->chance = {60, 25, 10, 4, 1};
             for (CardData* c : units) pool->cards.push_back(c);
             SummoningPanels g;
             g.namePanel = gate;
+            g.backgroundColor = look.back;
+            g.shadowColor = look.shadow;
+            g.imageShadowColor = look.pictureShadow;
+            g.timerType = look.timer;
             g.summonList = {pool.get()};
             summoning.summoningPanels.push_back(g);
             pools.push_back(std::move(pool));
