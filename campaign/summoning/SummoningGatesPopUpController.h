@@ -22,7 +22,8 @@
 
 namespace runemarch {
 
-// Plays or stops every particle emitter in a group's tree (the one player of an effect group).
+// Plays or stops every particle emitter in a group's tree. TODO(battle effects): the battle's particle
+// player takes this over once it exists.
 void PlayParticles(platform::engine::GameObject* group);
 void StopParticles(platform::engine::GameObject* group);
 // Particles draw by their own sorting order: this puts every emitter in the tree at the order of

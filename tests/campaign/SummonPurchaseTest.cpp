@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/InfoPopUpController.h"
+#include "data/Timer.h"
 #include "data/TimersController.h"
 #include "tests/campaign/SummonFixture.h"
 
@@ -54,6 +55,37 @@ TEST_F(SummonPurchaseTest, TheDailyGateSpendsOnlyTheFreeChipAndThenShowsTheSummo
     EXPECT_EQ(driver.LabelRawText("BuyBTN_L/Cost"), "<sprite name=SChip> 5");
     offer->UpdateButtons();
     EXPECT_EQ(driver.LabelText("BuyBTN_L/Label"), "Summon x5");
+}
+
+// The free summon chip restarts its countdown when spent; the daily panel then shows the countdown
+// instead of the badge, and when the chip comes back the countdown goes and the badge returns.
+TEST_F(SummonPurchaseTest, SpendingTheFreeChipStartsItsCountdownOnTheDailyPanel) {
+    auto* clock = engine().CreateObject("Timers")->AddComponent<TimersController>();
+    game.Step();
+    SetResource(RT::FreeSummonChip, 1);
+    ASSERT_NE(OpenOffer("Daily"), nullptr);
+    EXPECT_FALSE(Shown("SummoningInfoPopUp(Clone)", "NextTimer"));
+    ASSERT_TRUE(driver.Tap("BuyBTN_L"));
+    EXPECT_EQ(Resource(RT::FreeSummonChip), 0);
+    const TimeSpan left = clock->GetResource(RT::FreeSummonChip);
+    EXPECT_GT(left.ticks, TimeSpan::FromSeconds(86000).ticks);
+    for (auto* g : engine().FindObjectsOfType<SummoningGatesPopUpController>()) engine().Destroy(g->gameObject());
+    game.Step();
+    EXPECT_TRUE(Shown("SummoningInfoPopUp(Clone)", "NextTimer")) << "the offer shows the countdown too";
+    EXPECT_EQ(driver.LabelRawText("BuyBTN_L/Cost"), "<sprite name=Gem> 100");
+    ASSERT_TRUE(driver.Tap("BackBTN"));
+    game.Step();
+    EXPECT_FALSE(Shown("SummoningPanel_Daily", "AlertPanel"));
+    ASSERT_TRUE(Shown("SummoningPanel_Daily", "Background/Timer"));
+    const std::string text = driver.LabelText("SummoningPanel_Daily/Background/Timer/Text");
+    EXPECT_EQ(text.rfind("Free summon in ", 0), 0u) << text;
+    EXPECT_EQ(text, "Free summon in " + Timer::GetTimerString(clock->GetResource(RT::FreeSummonChip)));
+    // The chip arrives: the countdown ends at the next fixed step and the badge is back.
+    clock->RemoveResource(RT::FreeSummonChip);
+    SetResource(RT::FreeSummonChip, 1);
+    game.Step(3);
+    EXPECT_FALSE(Shown("SummoningPanel_Daily", "Background/Timer"));
+    EXPECT_TRUE(Shown("SummoningPanel_Daily", "AlertPanel"));
 }
 
 TEST_F(SummonPurchaseTest, TenSummonChipsGiveOneSummonOfTenCardsAndTheRightButtonStillCostsGems) {
@@ -163,6 +195,25 @@ TEST_F(SummonPurchaseTest, AShortCarouselDoesNotLoop) {
     EXPECT_FALSE(offer->SnapScrolling()->isLoop);
     game.AdvanceSeconds(10);
     EXPECT_EQ(offer->SnapScrolling()->SiblingOrder(), (std::vector<int>{0, 1, 2}));
+}
+
+// The menu scene as the game loads it: its bottom bar's summon button opens the real summoning
+// menu in place of the menu's own view, and the back button brings the menu back.
+TEST_F(SummonPurchaseTest, TheMenusSummonButtonOpensTheSummoningMenu) {
+    ASSERT_TRUE(RegisterGameScenes(engine()));
+    ASSERT_TRUE(engine().LoadSceneNow(AppManager::kMenuScene));
+    game.Step(1);
+    ASSERT_TRUE(driver.Tap("Canvas/Logo/SkipBTN"));
+    game.AdvanceSeconds(1.5);
+    ASSERT_TRUE(driver.Tap("Canvas/MainUI/BottomBar/Buttons/SummonBTN"));
+    game.Step(2);
+    ASSERT_NE(SummoningPopUpController::Instance(), nullptr);
+    EXPECT_NE(game.Find("SummoningPanel_Unit"), nullptr);
+    EXPECT_FALSE(game.Find("Canvas/MainUI")) << "the menu's own view is hidden underneath";
+    ASSERT_TRUE(driver.Tap("SummoningPopUp(Clone)/BackBTN"));
+    game.Step(2);
+    EXPECT_EQ(SummoningPopUpController::Instance(), nullptr);
+    EXPECT_NE(game.Find("Canvas/MainUI"), nullptr);
 }
 
 TEST_F(SummonPurchaseTest, BackButtonsCloseTheOfferThenTheMenu) {
