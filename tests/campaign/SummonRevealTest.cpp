@@ -111,6 +111,17 @@ TEST_F(SummonRevealTest, TheResultListAddsARowPerCardAndTheClaimClosesBoth) {
     EXPECT_EQ(driver.LabelRawText("BuyBTN_L/Cost"), "<sprite name=Gem> 100") << "the spent chips show as gone";
 }
 
+// The summoning lesson raises the popup base order while the result list is open; the list sorts
+// above the lesson's overlay.
+TEST_F(SummonRevealTest, TheResultListSortsWithTheRaisedPopUpOrder) {
+    auto* g = Buy(1);
+    ASSERT_NE(g, nullptr);
+    AppManager::SetOrder(5500);
+    ASSERT_TRUE(game.StepUntil([] { return SummoningResultPopUpController::Instance() != nullptr; }, 2000));
+    EXPECT_GT(SummoningResultPopUpController::Instance()->GetComponent<platform::ui::Canvas>()->sortingOrder, 5500);
+    AppManager::SetOrder(-5500);
+}
+
 TEST_F(SummonRevealTest, AnEmptyResultGoesStraightToAnEmptyList) {
     ASSERT_NE(OpenMenu(), nullptr);
     SummoningPopUpController::SetSummonCard({});

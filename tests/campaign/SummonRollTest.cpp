@@ -49,6 +49,9 @@ TEST(SummonRollWalk, ARolledRarityOffersTheCardsOfEveryPool) {
     const auto c = SummonRoll::Candidates({&first, &second}, 2);
     EXPECT_EQ(c, (std::vector<CardData*>{&a, &b, &a})) << "pools in order, a card listed twice counts twice";
     EXPECT_EQ(SummonRoll::ReachableRarities({&first, &second}), (std::vector<int>{1, 2}));
+    // A first pool adding up to 100 leaves nothing of a later pool to reach.
+    SummonCard full = Pool({60, 40, 0, 0, 0}), later = Pool({0, 0, 50, 50, 0});
+    EXPECT_EQ(SummonRoll::ReachableRarities({&full, &later}), (std::vector<int>{1, 2}));
 }
 
 // The share of each rarity over 20 000 seeded draws stays within 1 percentage point of its odds
