@@ -17,6 +17,7 @@
 #include "data/Numeric.h"
 #include "data/PlayerData.h"
 #include "data/RandomExtensions.h"
+#include "data/SpriteStorage.h"
 #include "platform/system/Log.h"
 #include "data/Timer.h"
 #include "data/TimersController.h"
@@ -63,7 +64,11 @@ void SummoningInfoPopUpController::SetContent(const std::string& gate) {
             cards.emplace_back(card);
             GameObject* pictureObject = card->childCount() > 1 ? card->GetChild(1) : nullptr;
             Image* picture = pictureObject ? pictureObject->GetComponent<Image>() : nullptr;
-            if (picture) MenuLinks::GetCardImage(picture, list[i]->CardImage());
+            // The first two cards and the last are the ones on screen at first: their pictures
+            // arrive with the card-turn animation.
+            const bool turned = i < 2 || i + 1 == list.size();
+            if (picture && MenuLinks::getCardImage) MenuLinks::GetCardImage(picture, list[i]->CardImage());
+            else if (picture) SpriteStorage::GetCardImage(picture, list[i]->CardImage(), turned ? ui::RectOf(card) : nullptr);
             cardsImage.emplace_back(picture);
             if (auto* data = card->GetComponent<SummoningCardData>()) data->Setup(list[i]);
         }
