@@ -34,7 +34,7 @@ std::vector<CardData*> SummonRoll::Roll(const std::vector<SummonCard*>& pools, i
                                         const Pick& pick) {
     std::vector<CardData*> result;
     if (count <= 0) return result;
-    result.reserve(static_cast<size_t>(count));
+    result.reserve(static_cast<size_t>(std::min(count, 1000)));
     int misses = 0;
     while (static_cast<int32_t>(result.size()) < count) {
         const std::vector<CardData*> candidates = Candidates(pools, RollRarity(pools, uniform()));

@@ -1,5 +1,6 @@
 #include "campaign/summoning/SummoningInfoPopUpController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -230,7 +231,7 @@ void SummoningInfoPopUpController::SetCardInfo(const std::string& icon, const st
 bool SummoningInfoPopUpController::CanUseSummonChips(GameObject* button, int32_t& count) {
     if (!button || button != btnLeft.get()) return false;
     auto spendAll = [&count](RT type) {
-        const int32_t n = PlayerData::GetResource(type);
+        const int32_t n = std::min(PlayerData::GetResource(type), kMaxChipsPerSummon);
         if (n <= 0 || !PlayerData::SpendResource(type, n)) return false;
         count = n;
         return true;

@@ -4,7 +4,7 @@
 // the centred card's name, class icon and stars, the odds button, the daily gate's countdown and
 // two buy buttons fed by the price entries "Summon_<gate>_1" (left) and "Summon_<gate>_2" (right).
 //
-// Paying: the left button spends all of the gate's chips at once when it has any (the free summon
+// Paying: the left button spends all of the gate's chips at once (at most kMaxChipsPerSummon) when it has any (the free summon
 // chip first, then summon chips, on the daily gate) and summons that many cards; otherwise, like the
 // right button always, it spends the entry's gems and summons the entry's amount. Every spend is
 // checked before anything is rolled or given, nothing is ever spent below zero, and a gate that
@@ -33,6 +33,9 @@ public:
     enum class Mode : int32_t { Green = 0, Yellow = 1 };
     // How the left button pays now.
     static constexpr int kPaid = 0, kFreeChip = 1, kSummonChip = 2, kEpicUnitChip = 3, kEpicHeroChip = 4;
+    // The most chips one tap spends: a profile holding more keeps the rest for the next summon, so a
+    // damaged counter cannot ask the roll for millions of cards.
+    static constexpr int32_t kMaxChipsPerSummon = 100;
 
     static Ref<SummoningInfoPopUpController> instance;
 

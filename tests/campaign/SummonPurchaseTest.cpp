@@ -106,6 +106,14 @@ TEST_F(SummonPurchaseTest, TenSummonChipsGiveOneSummonOfTenCardsAndTheRightButto
     EXPECT_EQ(OwnedCards(), 20);
 }
 
+TEST_F(SummonPurchaseTest, AHugeChipCounterIsSpentAHundredAtATime) {
+    SetResource(RT::EpicHeroSummonChip, 2000000000);
+    ASSERT_NE(OpenOffer("Hero"), nullptr);
+    ASSERT_TRUE(driver.Tap("BuyBTN_L"));
+    EXPECT_EQ(Resource(RT::EpicHeroSummonChip), 2000000000 - SummoningInfoPopUpController::kMaxChipsPerSummon);
+    EXPECT_EQ(OwnedCards(), SummoningInfoPopUpController::kMaxChipsPerSummon);
+}
+
 TEST_F(SummonPurchaseTest, RefusalsSpendNothingAndGiveNothing) {
     struct Case {
         const char* what;
