@@ -4,8 +4,9 @@
 // the centred card's name, class icon and stars, the odds button, the daily gate's countdown and
 // two buy buttons fed by the price entries "Summon_<gate>_1" (left) and "Summon_<gate>_2" (right).
 //
-// Paying: the left button spends all of the gate's chips at once (at most kMaxChipsPerSummon) when it has any (the free summon
-// chip first, then summon chips, on the daily gate) and summons that many cards; otherwise, like the
+// Paying: the left button spends all of the gate's chips at once (at most kMaxChipsPerSummon) when
+// it has any (the free summon chip first, then summon chips, on the daily gate) and summons that
+// many cards; otherwise, like the
 // right button always, it spends the entry's gems and summons the entry's amount. Every spend is
 // checked before anything is rolled or given, nothing is ever spent below zero, and a gate that
 // cannot give a card refuses before spending. Short of gems, the shop opens on its resources tab.
