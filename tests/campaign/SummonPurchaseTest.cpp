@@ -196,6 +196,24 @@ TEST_F(SummonPurchaseTest, TheCarouselRingKeepsTheCentredCardInTheMiddleAndAdvan
     EXPECT_EQ(driver.LabelText("CardInfo/Name").empty(), false);
 }
 
+TEST_F(SummonPurchaseTest, ADragMovesTheCarouselToAnotherCardAndDelaysTheAutoAdvance) {
+    auto* offer = OpenOffer("Hero");
+    ASSERT_NE(offer, nullptr);
+    SummoningSnapScrolling* carousel = offer->SnapScrolling();
+    game.Step(2);
+    const int before = carousel->targetPan;
+    const auto centre = driver.ScreenPointOf(game.Find("SummoningInfoPopUp(Clone)/Cards"));
+    driver.Drag(centre, {centre.x - 460, centre.y}, 12);
+    game.AdvanceSeconds(1.5);
+    const int after = carousel->targetPan;
+    EXPECT_NE(after, before) << "the drag carried the carousel on";
+    EXPECT_EQ(carousel->NearestCard(), after) << "and it settled on the card it snapped to";
+    game.AdvanceSeconds(3.2);  // 4.7 s after the drag
+    EXPECT_EQ(carousel->targetPan, after);
+    game.AdvanceSeconds(0.6);  // 5.3 s
+    EXPECT_NE(carousel->targetPan, after) << "the auto-advance comes 5 s after a drag";
+}
+
 TEST_F(SummonPurchaseTest, AShortCarouselDoesNotLoop) {
     pools[2]->cards.resize(3);
     auto* offer = OpenOffer("Hero");
