@@ -100,9 +100,16 @@ void SummoningInfoPopUpController::Start() {
     if (Label* l = labelText.get())
         l->SetText(LocalizationManager::Localize(key + ".Name") + " " + LocalizationManager::Localize(key + ".NameInfo"));
     if (Label* l = infoText.get()) {
-        std::string text = LocalizationManager::Localize(key + ".Description");
-        for (size_t at = text.find("<br>"); at != std::string::npos; at = text.find("<br>", at + 1)) text.replace(at, 4, " ");
-        l->SetText(text);
+        // The menu's panel breaks its description into lines; the offer runs it on one line.
+        const std::string text = LocalizationManager::Localize(key + ".Description");
+        std::string oneLine;
+        size_t from = 0;
+        for (size_t at = text.find("<br>"); at != std::string::npos; at = text.find("<br>", from)) {
+            oneLine.append(text, from, at - from).push_back(' ');
+            from = at + 4;
+        }
+        oneLine.append(text, from, std::string::npos);
+        l->SetText(std::move(oneLine));
     }
     if (const PricesInfo* prices = GlobalSetting::PricesInfo()) {
         if (const PriceInfo* p = prices->FindPrice("Summon_" + namePanel + "_1")) priceLeft = *p;
