@@ -44,7 +44,12 @@ void SummoningResultPopUpController::Setup() {
     if (!parent || !cardPrefab) return;
     const auto& result = SummoningPopUpController::GetRandomCard();
     // A long row starts at its left edge; a short one keeps the layout's own centring.
-    if (result.size() > 2) parent->SetPivot({0, 0.5f});
+    if (result.size() > 2) {
+        parent->SetPivot({0, 0.5f});
+        // Pinned to the scroll view's left edge too, so the row's start is what shows first.
+        parent->SetAnchors({0, 0.5f}, {0, 0.5f});
+        parent->SetAnchoredPosition({0, parent->anchoredPosition().y});
+    }
     for (CardData* c : result) {
         GameObject* row = platform::engine::Instantiate(*cardPrefab, parent->gameObject());
         if (!row || !c) continue;

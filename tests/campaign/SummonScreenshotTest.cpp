@@ -39,11 +39,12 @@ protected:
         // The game's own cards in place of the fixture's, two per rarity, with their pictures and names.
         const char* real[5][2] = {{"Rat_Default", "Cave_Moth"}, {"Cellar_Spider", "Wolf_Alpha"}, {"Moss_Druid", "Bog_Witch"},
                                   {"Ice_Wraith", "Glacier_Knight"}, {"Dawn_Paladin", "Storm_Wyvern"}};
-        int seen[6] = {};
+        const char* more[] = {"Bat_Default", "Thorn_Sprite", "Will_o_Wisp"};
+        int seen[6] = {}, others = 0;
         for (CardData* c : units) {
             const int r = static_cast<int>(c->RarityType());
-            if (c->cardName.size() != 3 || c->cardName[0] != 'U') continue;
-            c->cardName = c->cardImage = real[r - 1][seen[r]++];
+            const bool ours = c->cardName.size() == 3 && c->cardName[0] == 'U';
+            c->cardName = c->cardImage = ours ? real[r - 1][seen[r]++] : more[others++ % 3];
         }
     }
     void TearDown() override {
@@ -105,6 +106,19 @@ TEST_F(SummonScreenshotTest, TheRevealShowsTheCardInTheGatesLight) {
     EXPECT_GT(Channel(frame, 16), Channel(frame, 0) + 60) << "gold, not grey: " << std::hex << frame;
     // The name plate below the card is darker than the glow above the card.
     EXPECT_GT(Brightness(Rgb(270, 150)), Brightness(Rgb(40, 790))) << "the gate's glow over the plate";
+}
+
+// Ten cards in the result list: the row starts at the left edge and runs off to the right.
+TEST_F(SummonScreenshotTest, ALongResultRowStartsAtTheLeftEdge) {
+    SetResource(RT::EpicUnitSummonChip, 10);
+    ASSERT_NE(OpenOffer("Unit"), nullptr);
+    ASSERT_TRUE(driver.Tap("BuyBTN_L"));
+    ASSERT_TRUE(game.StepUntil([] { return SummoningResultPopUpController::Instance() != nullptr; }, 20000));
+    Settle(0.5);
+    Shoot("summon_result");
+    // The first row's picture begins 20 px from the left (40 canvas units of padding).
+    EXPECT_GT(Brightness(Rgb(40, 420)), 150) << std::hex << Rgb(40, 420);
+    EXPECT_LT(Brightness(Rgb(8, 420)), 90) << std::hex << Rgb(8, 420);
 }
 
 }  // namespace
