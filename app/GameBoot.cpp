@@ -18,6 +18,7 @@
 #include "battle/BattleComponents.h"
 #include "campaign/CampaignComponents.h"
 #include "campaign/ShopComponents.h"
+#include "campaign/summoning/SummoningComponents.h"
 #include "collection/CardDeckInfoPopUp.h"
 #include "collection/CardInfoAbility.h"
 #include "collection/InventoryComponents.h"
@@ -79,6 +80,8 @@ void RegisterGameComponents() {
     RegisterBattleComponents();
     // The shop, its tiles and the shop item information popup.
     RegisterShopComponents();
+    // The summoning menu, offer, reveal and result list.
+    RegisterSummoningComponents();
 
     // Localized texts show on the label of their object.
     LocalizedText::Setter() = [](platform::engine::GameObject* object, const std::string& text) {

@@ -1,5 +1,7 @@
 #include "app/MenuComponents.h"
 
+#include "campaign/summoning/SummoningComponents.h"
+
 #include "app/FlyController.h"
 #include "app/LevelUpPopUpController.h"
 #include "app/MainSceneController.h"
@@ -30,6 +32,7 @@ void ResetMenuStatics() {
     SettingsPopUpController::ResetStatics();
     RankPopUpController::ResetStatics();
     MenuLinks::Reset();
+    ResetSummoningStatics();
 }
 
 }  // namespace runemarch

@@ -12,11 +12,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "campaign/summoning/SummonRoll.h"
 #include "data/CampaignData.h"
 #include "data/CardData.h"
 #include "data/EconomyConfig.h"
 #include "data/ItemData.h"
 #include "data/PassiveAbility.h"
+#include "platform/system/Log.h"
 
 namespace runemarch {
 
@@ -694,6 +696,26 @@ ConfigReadResult ReadConfigFiles(const std::vector<ConfigFile>& files) {
         }
     }
     for (ConfigAsset* a : objects) ApplyRules(*a);
+    // Every gate is checked here, so a paid summon is never short. A rarity the walk can roll but no
+    // card has is only redrawn (the summon keeps its count) and is logged; a gate none of whose
+    // reachable rarities has a card would give nothing for the price, and stops the start.
+    for (ConfigAsset* a : objects)
+        if (auto* gates = dynamic_cast<SummoningConfig*>(a))
+            for (size_t g = 0; g < gates->summoningPanels.size(); ++g) {
+                const auto& pools = gates->summoningPanels[g].summonList;
+                const std::vector<int> missing = SummonRoll::RaritiesWithoutCards(pools);
+                if (missing.empty()) continue;
+                ConfigError problem{a->sourceFile, "summoningPanels[" + std::to_string(g) + "].summonList",
+                                    "gate " + Quote(gates->summoningPanels[g].namePanel) + " can roll rarity " +
+                                        std::to_string(missing.front()) + " but none of its cards has it"};
+                if (missing != SummonRoll::ReachableRarities(pools)) {
+                    platform::system::LogWarning(problem.Text() + " (it is drawn again)");
+                    continue;
+                }
+                problem.message = "gate " + Quote(gates->summoningPanels[g].namePanel) + " has no card it can roll";
+                result.error = problem;
+                return result;
+            }
     result.assets = std::move(set);
     return result;
 }

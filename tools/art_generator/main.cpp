@@ -6,6 +6,7 @@
 //   art_generator --emblems                     list the emblem shapes a manifest may name
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -354,7 +355,8 @@ void IconSet(const json& set, Output& out, const std::string& where) {
     std::string folder = set.value("folder", "");
     int defaultSize = IntOr(set, "size", where, 8, 2048, 128);
     std::string style = set.value("style", "plain");
-    if (style != "plain" && style != "badge") Fail(where + ": \"style\" must be \"plain\" or \"badge\"");
+    if (style != "plain" && style != "badge" && style != "glow")
+        Fail(where + ": \"style\" must be \"plain\", \"badge\" or \"glow\"");
     const json& icons = Need(set, "icons", where);
     if (!icons.is_array()) Fail(where + ".icons must be a list");
     for (size_t i = 0; i < icons.size(); ++i) {
@@ -369,7 +371,16 @@ void IconSet(const json& set, Output& out, const std::string& where) {
         st.markColor = ColorOr(icon, "markColor", at, {1, 1, 1, 1});
         Image img(size, size);
         float S = static_cast<float>(size);
-        if (style == "badge") {
+        if (style == "glow") {
+            // A soft round light, full at the centre and fading to nothing at the edge (the emblem is
+            // not drawn): tinted in the layouts for auras, halos and particles.
+            const Rgba c = st.color;
+            img.Fill([S](Vec p) { return SdCircle(p, {S / 2, S / 2}, S * 0.5f); }, [S, c](Vec p) {
+                const float dx = p.x - S / 2, dy = p.y - S / 2;
+                const float t = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy) / (S * 0.5f));
+                return Rgba{c.r, c.g, c.b, c.a * t * t};
+            });
+        } else if (style == "badge") {
             Rgba disc = ColorOr(icon, "disc", at, Shade(st.color, 0.55f));
             img.Fill([S](Vec p) { return SdCircle(p, {S / 2, S / 2}, S * 0.47f); }, Shade(disc, 0.45f));
             img.Fill([S](Vec p) { return SdCircle(p, {S / 2, S / 2}, S * 0.42f); },

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "campaign/summoning/SummonRoll.h"
 #include "data/CampaignData.h"
 #include "data/CardData.h"
 #include "data/ConfigJson.h"
@@ -615,7 +616,6 @@ void Checker::CheckSummoning() {
             continue;
         }
         double running = 0;
-        std::vector<double> odds(5, 0);
         std::set<int> rarities;
         for (const SummonCard* pool : g.SummonList()) {
             const json& r = Raw(pool);
@@ -623,7 +623,6 @@ void Checker::CheckSummoning() {
                 Error(pool, "chance", "needs exactly five percentages, one per rarity");
             for (size_t i = 0; i < pool->Chance().size() && i < 5; ++i) {
                 if (pool->Chance()[i] < 0) Error(pool, "chance", "negative percentage");
-                odds[i] += pool->Chance()[i];
             }
             running += std::accumulate(pool->Chance().begin(), pool->Chance().end(), 0.0);
             for (const CardData* c : pool->Cards()) {
@@ -634,10 +633,13 @@ void Checker::CheckSummoning() {
         }
         if (std::abs(std::accumulate(g.SummonList()[0]->Chance().begin(), g.SummonList()[0]->Chance().end(), 0.0) - 100) > 1e-6)
             Error(g.SummonList()[0], "chance", "the first pool's percentages must add up to 100");
+        // What the roll's walk can reach (a later pool's entries only after earlier pools stay below 100).
+        const std::vector<int> reachable = SummonRoll::ReachableRarities(g.SummonList());
         for (int r = 1; r <= 5; ++r) {
-            if (odds[r - 1] > 0 && !rarities.count(r))
+            const bool reached = std::find(reachable.begin(), reachable.end(), r) != reachable.end();
+            if (reached && !rarities.count(r))
                 Error(g.SummonList()[0], "cards", "rarity " + std::to_string(r) + " can be rolled but no card has it");
-            if (odds[r - 1] <= 0 && rarities.count(r))
+            if (!reached && rarities.count(r))
                 Error(g.SummonList()[0], "cards", "a card of rarity " + std::to_string(r) + " can never be rolled");
         }
         (void)running;
