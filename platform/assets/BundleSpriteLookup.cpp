@@ -50,8 +50,19 @@ void BundleSpriteLookup::Prefetch(const std::vector<std::string>& names) {
 void BundleSpriteLookup::TakePrefetched() {
     if (!prefetching_.valid()) return;
     for (auto& [name, texture] : prefetching_.get())
-        if (texture) textures_.emplace(name, std::move(texture));
+        if (texture) Keep(name, std::move(texture));
     prefetchNames_.clear();
+}
+
+void BundleSpriteLookup::Keep(const std::string& entry, std::shared_ptr<Texture> texture) {
+    // The window lets go of the pixels after upload; a variant drawn later decodes them again.
+    std::weak_ptr<AssetBundle> from = bundle_;
+    texture->SetSource([from, entry]() -> std::vector<uint8_t> {
+        auto bundle = from.lock();
+        auto again = bundle ? bundle->LoadTexture(entry) : nullptr;
+        return again ? again->pixels() : std::vector<uint8_t>{};
+    });
+    textures_.emplace(entry, std::move(texture));
 }
 
 size_t BundleSpriteLookup::decodedTextures() {
@@ -65,7 +76,7 @@ std::shared_ptr<Texture> BundleSpriteLookup::TextureOf(const std::string& entry,
         TakePrefetched();
     if (auto it = textures_.find(entry); it != textures_.end()) return it->second;
     auto texture = bundle_->LoadTexture(entry, error);
-    if (texture) textures_.emplace(entry, texture);
+    if (texture) Keep(entry, texture);
     return texture;
 }
 

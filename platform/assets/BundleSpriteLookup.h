@@ -44,6 +44,7 @@ public:
 private:
     using Decoded = std::vector<std::pair<std::string, std::shared_ptr<Texture>>>;
     void TakePrefetched();
+    void Keep(const std::string& entry, std::shared_ptr<Texture> texture);
     std::shared_ptr<Texture> TextureOf(const std::string& entry, std::string* error);
 
     std::shared_ptr<AssetBundle> bundle_;

@@ -54,7 +54,9 @@ SDL_Texture* SdlDrawer::TextureFor(const std::shared_ptr<assets::Texture>& textu
         return it->second.texture;
     }
     int w = texture->width(), h = texture->height();
-    const std::vector<uint8_t>& px = texture->pixels();
+    std::vector<uint8_t> decodedAgain;
+    if (texture->pixels().empty()) decodedAgain = texture->PixelsOrDecoded();
+    const std::vector<uint8_t>& px = decodedAgain.empty() ? texture->pixels() : decodedAgain;
     if (w <= 0 || h <= 0 || px.size() < size_t(w) * size_t(h) * 4) return nullptr;
     const uint8_t* data = px.data();
     std::vector<uint8_t> variant;
@@ -83,6 +85,7 @@ SDL_Texture* SdlDrawer::TextureFor(const std::shared_ptr<assets::Texture>& textu
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     textures_[key] = {texture, t, frame_};
+    if (releasePixels_) texture->ReleasePixels();
     return t;
 }
 
