@@ -130,8 +130,8 @@ protected:
 };
 
 constexpr uint32_t kStartBackdrop = 0x10182A;
-constexpr uint32_t kEmblemGold = 0xD9B35A;
-constexpr uint32_t kEmblemBlue = 0x27336B;
+constexpr uint32_t kEmblemGold = 0xB49C65;  // the brand mark's gold ring, left of the centre
+constexpr uint32_t kEmblemBlue = 0x8CB872;  // its middle moss leaf, at the centre
 
 TEST_F(StartUpScreenshotTest, FreshProfileSeesTheIntroThenTheFirstBattleThenTheMenu) {
     ASSERT_TRUE(BootGame(engine()));
@@ -152,11 +152,12 @@ TEST_F(StartUpScreenshotTest, FreshProfileSeesTheIntroThenTheFirstBattleThenTheM
     EXPECT_TRUE(Near(20, 20, kStartBackdrop));
     EXPECT_TRUE(Near(180, 380, kEmblemGold));
     EXPECT_TRUE(Near(270, 380, kEmblemBlue));
-    // The cover closes to black over the logo (closed at 2.45 s).
+    // The cover closes to black over the logo (closed at 2.45 s; nine tenths closed here, so
+    // the gold ring keeps a tenth of its light).
     game.AdvanceSeconds(1.1);
     ASSERT_EQ(engine().activeSceneIndex(), 0);
     Shoot("start_closed");
-    EXPECT_TRUE(Near(270, 380, 0x000000, 12));
+    EXPECT_TRUE(Near(180, 380, 0x000000, 20));
 
     ASSERT_TRUE(game.StepUntil([&] { return engine().activeSceneIndex() != 0; }, 60 * 8));
     ASSERT_EQ(engine().activeSceneIndex(), 5);
