@@ -53,6 +53,8 @@ constexpr long kDefaultScreenshotFrames = 10;
 
 // Frames per second of a counted run without a window, and of a window whose display gives none.
 constexpr int kFixedStepRate = 60;
+constexpr long kTrimFramesAfterLoad = 5;
+constexpr long kTrimEveryFrames = 600;
 
 std::atomic<bool> g_interrupted{false};
 void OnSignal(int) { g_interrupted = true; }
@@ -269,6 +271,11 @@ int main(int argc, char** argv) {
         render::SdlEventPump events(engine, pointer);
         if (window) events.SetWindowId(window->windowId());
         render::RenderSystem renderer(engine, backend);
+        // Freed memory goes back to the system a few frames after each scene change (once its
+        // pictures are uploaded and their pixels dropped) and then every ten seconds, when
+        // pictures no screen draws any more have been let go.
+        long trimAtFrame = -1;
+        engine.sceneLoaded.Add([&trimAtFrame, &frame](int) { trimAtFrame = frame + kTrimFramesAfterLoad; });
 
         // The start scene: the shell, the brand intro and the loading of the game data.
         if (!runemarch::BootGame(engine)) {
@@ -306,6 +313,7 @@ int main(int argc, char** argv) {
             if (engine.quitRequested()) break;
             engine.Tick(dt);
             ++frame;
+            if (window && (frame == trimAtFrame || frame % kTrimEveryFrames == 0)) system::ReturnFreedMemory();
             if (frame == 1 && window) {
                 char line[96];
                 std::snprintf(line, sizeof line, "First frame shown %.0f ms after the start",

@@ -34,7 +34,8 @@ public:
     void ReleaseAll();
     // When on, a picture's decoded pixels are let go once uploaded, if they can be decoded again
     // (the window's drawer: the renderer keeps its copy). Grayscale and dissolve variants then
-    // decode them again for their one upload.
+    // decode them again for their one upload, and the upload of such a picture that has not been
+    // drawn for 600 frames is freed (it is decoded and uploaded again if it comes back).
     void SetReleasePixelsAfterUpload(bool on) { releasePixels_ = on; }
 
 private:
