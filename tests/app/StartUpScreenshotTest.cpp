@@ -191,5 +191,36 @@ TEST_F(StartUpScreenshotTest, ReturningProfileGoesFromTheIntroStraightToTheMenu)
     EXPECT_TRUE(Near(130, 590, 0x75A5E3)) << "the privacy button";
 }
 
+
+TEST_F(StartUpScreenshotTest, TheWaitAndErrorPanelsAreDrawnLikeTheGamesPopUps) {
+    Preferences::SetInt("TutorialDisable", 1);
+    ASSERT_TRUE(BootGame(engine()));
+    ASSERT_TRUE(game.StepUntil([&] { return engine().activeSceneIndex() == 1; }, 60 * 8));
+    game.AdvanceSeconds(5.0);
+    AppManager* shell = AppManager::Instance();
+    ASSERT_NE(shell, nullptr);
+
+    // The wait clock: a bronze rim, a parchment dial and hands that turn about its centre.
+    shell->OpenWaitPanel();
+    game.AdvanceSeconds(1.0);
+    Shoot("wait_panel");
+    EXPECT_FALSE(Near(270 - 50, 480, 0xE8DCC0, 40)) << "the rim, not a flat square";
+    EXPECT_TRUE(Near(250, 500, 0xE8DCC0, 40)) << "the dial";
+    auto* big = engine().Find("AppManager/ShellCanvas/WaitPanel/Clock/Big");
+    ASSERT_NE(big, nullptr);
+    const float angle = platform::ui::RectOf(big)->localEulerAngles().z;
+    game.AdvanceSeconds(0.5);
+    EXPECT_NE(platform::ui::RectOf(big)->localEulerAngles().z, angle) << "the hand turns";
+    shell->CloseWaitPanel();
+    game.AdvanceSeconds(1.0);
+
+    // The error window is the popups' panel with their green button.
+    shell->OpenErrorPanel("plain text", false);
+    game.AdvanceSeconds(1.0);
+    Shoot("error_panel");
+    EXPECT_FALSE(Near(270, 330, 0x2C3552, 6)) << "not the old flat window";
+    EXPECT_TRUE(Near(270, 585, 0x45B04E, 60)) << "the green button";
+}
+
 }  // namespace
 }  // namespace runemarch::test
