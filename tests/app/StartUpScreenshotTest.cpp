@@ -131,7 +131,7 @@ protected:
 
 constexpr uint32_t kStartBackdrop = 0x10182A;
 constexpr uint32_t kEmblemGold = 0xB49C65;  // the brand mark's gold ring, left of the centre
-constexpr uint32_t kEmblemBlue = 0x8CB872;  // its middle moss leaf, at the centre
+constexpr uint32_t kEmblemBlue = 0x8CB872;  // its middle moss leaf, beside the vein
 
 TEST_F(StartUpScreenshotTest, FreshProfileSeesTheIntroThenTheFirstBattleThenTheMenu) {
     ASSERT_TRUE(BootGame(engine()));
@@ -151,7 +151,7 @@ TEST_F(StartUpScreenshotTest, FreshProfileSeesTheIntroThenTheFirstBattleThenTheM
     Shoot("start_logo");
     EXPECT_TRUE(Near(20, 20, kStartBackdrop));
     EXPECT_TRUE(Near(180, 380, kEmblemGold));
-    EXPECT_TRUE(Near(270, 380, kEmblemBlue));
+    EXPECT_TRUE(Near(278, 380, kEmblemBlue));
     // The cover closes to black over the logo (closed at 2.45 s; nine tenths closed here, so
     // the gold ring keeps a tenth of its light).
     game.AdvanceSeconds(1.1);
@@ -220,6 +220,21 @@ TEST_F(StartUpScreenshotTest, TheWaitAndErrorPanelsAreDrawnLikeTheGamesPopUps) {
     Shoot("error_panel");
     EXPECT_FALSE(Near(270, 330, 0x2C3552, 6)) << "not the old flat window";
     EXPECT_TRUE(Near(270, 585, 0x45B04E, 60)) << "the green button";
+    shell->CloseErrorPanel();
+    game.AdvanceSeconds(1.0);
+
+    // The rank-up popup's wings open from behind its medal and stay joined to it.
+    const platform::engine::Template* rankUp = platform::ui::AssetLinks::templates->FindTemplate("RankUpPopUp");
+    ASSERT_NE(rankUp, nullptr);
+    ASSERT_NE(engine().Instantiate(*rankUp), nullptr);
+    game.AdvanceSeconds(3.0);
+    Shoot("rank_up");
+    for (const char* wing : {"LeftWing", "RightWing"}) {
+        const Box w = ScreenBox((std::string("EffectCanvas/EffectRoot/") + wing).c_str());
+        const Box medal = ScreenBox("EffectCanvas/EffectRoot/Circle");
+        EXPECT_TRUE(w.right > medal.left && w.left < medal.right) << wing << " reaches under the medal";
+        EXPECT_GT(w.right - w.left, 120.0f) << wing << " spread open";
+    }
 }
 
 }  // namespace

@@ -729,28 +729,30 @@ void DrawBrand(Image& img, Rgba ring, Rgba moss, Rgba light) {
         float a = -2.5f + static_cast<float>(i) * 0.55f;
         Twinkle(img, {c.x + std::cos(a) * R * 0.62f, c.y + std::sin(a) * R * 0.55f}, R * (i % 2 ? 0.05f : 0.08f), Lighten(light, 0.7f));
     }
-    // The moss: three leaves on short stems from the foot of the ring.
-    Emblem leaf = EmblemNamed("leaf", "brand");
-    Vec foot{c.x, c.y + R * 0.62f};
-    struct L { float angle, size, dx, dy; };
-    for (L l : {L{-38, 0.34f, -0.22f, 0.34f}, L{38, 0.34f, 0.22f, 0.34f}, L{0, 0.42f, 0.0f, 0.18f}}) {
-        Vec at{c.x + R * l.dx, c.y + R * l.dy};
-        float rr = R * l.size;
-        img.Fill([foot, at](Vec p) { return SdSegment(p, foot, at, 2.0f); }, Shade(moss, 0.6f));
-        Sdf shape = [leaf, at, rr, angle = l.angle](Vec p) {
-            Vec q = Rotate(p, at, angle);
-            return leaf.shape({(q.x - at.x) / rr, (q.y - at.y) / rr}) * rr;
+    // The moss: a sprig of five leaves fanning up from the foot of the ring, each a lens along
+    // its stem with a lighter vein.
+    Vec foot{c.x, c.y + R * 0.66f};
+    struct L { float degrees, length, width; };
+    for (L l : {L{-58, 0.5f, 0.13f}, L{58, 0.5f, 0.13f}, L{-28, 0.66f, 0.15f}, L{28, 0.66f, 0.15f}, L{0, 0.8f, 0.17f}}) {
+        float a = l.degrees * 3.14159265f / 180.0f;
+        Vec dir{std::sin(a), -std::cos(a)};
+        float len = R * l.length, half = len * 0.36f, hw = R * l.width;
+        Vec mid{foot.x + dir.x * (len - half), foot.y + dir.y * (len - half)};
+        // Lens: two circles meeting at the leaf's tip and base.
+        float rr = (hw * hw + half * half) / (2 * hw), off = rr - hw;
+        Vec side{-dir.y, dir.x};
+        Sdf shape = [mid, side, rr, off](Vec p) {
+            return Intersect(SdCircle(p, {mid.x - side.x * off, mid.y - side.y * off}, rr),
+                             SdCircle(p, {mid.x + side.x * off, mid.y + side.y * off}, rr));
         };
+        Vec base{mid.x - dir.x * half, mid.y - dir.y * half}, tip{mid.x + dir.x * half, mid.y + dir.y * half};
+        img.Fill([foot, base](Vec p) { return SdSegment(p, foot, base, 2.2f); }, Shade(moss, 0.55f));
         img.Fill([shape](Vec p) { return shape(p) - 2.0f; }, Shade(moss, 0.35f));
-        img.Fill(shape, VerticalGradient(at.y - rr, at.y + rr, Lighten(moss, 0.35f), Shade(moss, 0.8f)));
-        if (leaf.detail) {
-            Sdf d = [leaf, at, rr, angle = l.angle](Vec p) {
-                Vec q = Rotate(p, at, angle);
-                return leaf.detail({(q.x - at.x) / rr, (q.y - at.y) / rr}) * rr;
-            };
-            img.Fill([d, shape](Vec p) { return Intersect(d(p), shape(p)); }, WithAlpha(Shade(moss, 0.45f), 0.8f));
-        }
+        img.Fill(shape, VerticalGradient(mid.y - half, mid.y + half, Lighten(moss, 0.35f), Shade(moss, 0.8f)));
+        img.Fill([shape, base, tip](Vec p) { return Intersect(SdSegment(p, base, tip, 1.2f), shape(p) + 3.0f); },
+                 WithAlpha(Lighten(moss, 0.55f), 0.8f));
     }
+    img.Fill([foot, R](Vec p) { return SdCircle(p, foot, R * 0.05f); }, Shade(moss, 0.45f));
     // Gloss on the ring.
     img.Fill([c, R](Vec p) { return Intersect(std::fabs(SdCircle(p, c, R * 0.93f)) - R * 0.05f, p.y - c.y + R * 0.2f); },
              Rgba{1, 1, 1, 0.25f}, 1.5f);
