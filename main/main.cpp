@@ -55,6 +55,7 @@ constexpr long kDefaultScreenshotFrames = 10;
 constexpr int kFixedStepRate = 60;
 constexpr long kTrimFramesAfterLoad = 5;
 constexpr long kTrimEveryFrames = 600;
+constexpr double kSlowFrameMs = 16.0;
 
 std::atomic<bool> g_interrupted{false};
 void OnSignal(int) { g_interrupted = true; }
@@ -70,6 +71,7 @@ void PrintHelp() {
         "                    needs no display\n"
         "  --data-dir DIR    where the profile lives (default $XDG_DATA_HOME/runemarch,\n"
         "                    else ~/.local/share/runemarch); made when missing\n"
+        "  --log-slow-frames log every frame whose game step and drawing took over 16 ms\n"
         "  --help            this text");
 }
 
@@ -78,6 +80,7 @@ struct Options {
     long frames = -1;
     std::string screenshot;
     std::string dataDir;
+    bool logSlowFrames = false;
 };
 
 // A whole decimal count from 0 to kMaxFrames; anything else is refused.
@@ -109,6 +112,8 @@ int ParseArgs(int argc, char** argv, Options& o) {
             return 0;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--log-slow-frames") {
+            o.logSlowFrames = true;
         } else if (a == "--frames") {
             const char* v = value("a number");
             if (!v) return kExitUsage;
@@ -311,8 +316,17 @@ int main(int argc, char** argv) {
             }
             if (window) events.Pump();
             if (engine.quitRequested()) break;
+            const auto tickStart = Clock::now();
             engine.Tick(dt);
             ++frame;
+            if (opt.logSlowFrames) {
+                const double ms = std::chrono::duration<double, std::milli>(Clock::now() - tickStart).count();
+                if (ms > kSlowFrameMs) {
+                    char line[96];
+                    std::snprintf(line, sizeof line, "Frame %ld took %.1f ms", frame, ms);
+                    system::LogInfo(line);
+                }
+            }
             if (window && (frame == trimAtFrame || frame % kTrimEveryFrames == 0)) system::ReturnFreedMemory();
             if (frame == 1 && window) {
                 char line[96];
