@@ -1,5 +1,7 @@
 #include "app/MainSceneController.h"
 
+#include <algorithm>
+
 #include "app/AnalyticsManager.h"
 #include "app/AppManager.h"
 #include "app/InfoPopUpController.h"
@@ -72,6 +74,7 @@ void MainSceneController::OnDestroy() {
     if (loadSkip.IsRunning()) StopCoroutine(loadSkip);
     if (load.IsRunning()) StopCoroutine(load);
     KillIntroTweens();
+    if (titleFade_.IsActive()) titleFade_.Kill();
     auto& alert = AppManager::UpdateAlertChanged();
     if (deckToken_) alert.Remove(deckToken_);
     if (summonToken_) alert.Remove(summonToken_);
@@ -90,6 +93,14 @@ void MainSceneController::KillIntroTweens() {
     if (menuFade_.IsActive()) menuFade_.Kill();
 }
 
+// The title leaves with the star: the clip's last frames spin it away over the same time.
+void MainSceneController::FadeOutLogoTitle(float seconds) {
+    ui::Graphic* title = logoTitle.get();
+    if (!title) return;
+    if (titleFade_.IsActive()) titleFade_.Kill();
+    titleFade_ = ui::Fade(*title, 0.0f, std::max(seconds, 0.0f));
+}
+
 platform::engine::Routine MainSceneController::Load() {
     SetActive(logoParent, true);
     co_await WaitForSeconds(kLogoShowDelay);
@@ -101,6 +112,7 @@ platform::engine::Routine MainSceneController::Load() {
     SoundManager::PlaySounds("Logo_reveal", 1.0f, 1.0f);
     co_await WaitForSeconds(kLogoRevealSeconds);
     SoundManager::PlaySounds("Logo_Dissapear", 1.0f, 1.0f);
+    FadeOutLogoTitle(clip - kLogoRevealSeconds);
     co_await WaitForSeconds(clip - kLogoRevealSeconds);
     SoundManager::PlayMusic("RM_Menu", true);
     FadeInMenu(true);
@@ -144,6 +156,7 @@ void MainSceneController::UILoadSkip() {
 platform::engine::Routine MainSceneController::LoadSkip() {
     if (ui::FrameAnimator* anim = logoAnim.get())
         if (anim->currentState() == kLogoState) anim->speed = kSkipSpeed;
+    FadeOutLogoTitle(kSkipWait);
     co_await WaitForSeconds(kSkipWait);
     FadeInMenu(false);
 }
@@ -273,6 +286,7 @@ void MainSceneController::DeclareFields(ui::Fields<MainSceneController>& f) {
         .Add("logoParent", &M::logoParent)
         .Add("logoBackground", &M::logoBackground)
         .Add("logoAnim", &M::logoAnim)
+        .Add("logoTitle", &M::logoTitle)
         .Add("UISkipButton", &M::UISkipButton)
         .Add("eventsPos", &M::eventsPos)
         .Add("arenaPos", &M::arenaPos)

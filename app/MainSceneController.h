@@ -39,6 +39,8 @@ public:
     Ref<GameObject> logoParent;
     Ref<platform::ui::Image> logoBackground;
     Ref<platform::ui::FrameAnimator> logoAnim;
+    // The logo's title under the star: it fades out with the star as the "disappear" sound plays.
+    Ref<platform::ui::Graphic> logoTitle;
     Ref<platform::ui::Button> UISkipButton;
     Ref<RectTransform> eventsPos, arenaPos, questPos, guildPos;
     Ref<GameObject> infoSummon;
@@ -86,9 +88,11 @@ private:
     void FadeInMenu(bool hideLogoFirst);
     void OpenInfo(const char* name, const Ref<RectTransform>& nextTo);
     void KillIntroTweens();
+    void FadeOutLogoTitle(float seconds);
     static void SetBadge(const Ref<GameObject>& badge, const Ref<platform::ui::Label>& text, int32_t n);
 
     platform::tween::Tween logoFade_;
+    platform::tween::Tween titleFade_;
     platform::tween::Tween menuFade_;
     bool popUpChecked_ = false;
     bool skipped_ = false;

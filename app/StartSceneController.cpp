@@ -61,9 +61,11 @@ platform::engine::Routine StartSceneController::StartSequence() {
 platform::engine::Routine StartSceneController::LoadScene() {
     co_await platform::engine::WaitForSeconds(0.1f);
     SoundManager::PlaySounds("Mosslight_brand", 1.0f, 1.0f);
+    PrefetchFirstScene();
     Ref<StartSceneController> self(this);
     auto closeCover = [self] {
         if (!self) return;
+        self->PrefetchFirstScene();
         SoundManager::PlaySounds("Screens_fade", 1.0f, 1.0f);
         Ref<ui::Image> cover = self->fade;
         auto loadNext = [self] {
@@ -119,6 +121,16 @@ platform::engine::Routine StartSceneController::LoadWhenConfigured() {
     }
     if (AppManager* shell = AppManager::Instance()) shell->HoldFadeClosed();
     Engine::Current().LoadScene(FirstSceneIndex());
+}
+
+void StartSceneController::PrefetchFirstScene() {
+    if (prefetched_) return;
+    ScriptableObjectsLoader* loader = ScriptableObjectsLoader::instance.get();
+    if (loader && !loader->IsLoaded()) return;
+    prefetched_ = true;
+    // The menu's build then finds its pictures decoded instead of decoding them in the frame
+    // that hands the brand intro over to it.
+    Engine::Current().PrefetchScene(FirstSceneIndex());
 }
 
 void StartSceneController::OnDestroy() {

@@ -38,9 +38,13 @@ private:
     platform::engine::Routine StartSequence();
     platform::engine::Routine LoadScene();
     platform::engine::Routine LoadWhenConfigured();
+    // Starts decoding the first screen's pictures while the brand plays, once the profile that
+    // decides which screen that is has been read; once only.
+    void PrefetchFirstScene();
     platform::tween::Tween logoFade_;
     platform::tween::Tween coverFade_;
     bool analyticsTimedOut_ = false;
+    bool prefetched_ = false;
 };
 
 }  // namespace runemarch

@@ -58,6 +58,9 @@ constexpr long kDefaultScreenshotFrames = 10;
 
 // Frames per second of a counted run without a window, and of a window whose display gives none.
 constexpr int kFixedStepRate = 60;
+constexpr long kTrimFramesAfterLoad = 5;
+constexpr long kTrimEveryFrames = 600;
+constexpr double kSlowFrameMs = 16.0;
 
 std::atomic<bool> g_interrupted{false};
 void OnSignal(int) { g_interrupted = true; }
@@ -74,6 +77,7 @@ void PrintHelp() {
         "  --data-dir DIR    where the profile lives (default $XDG_DATA_HOME/runemarch,\n"
         "                    else ~/.local/share/runemarch); made when missing. One copy of\n"
         "                    the game at a time may use it (exit code 3 otherwise)\n"
+        "  --log-slow-frames log every frame whose game step and drawing took over 16 ms\n"
         "  --help            this text");
 }
 
@@ -82,6 +86,7 @@ struct Options {
     long frames = -1;
     std::string screenshot;
     std::string dataDir;
+    bool logSlowFrames = false;
 };
 
 // A whole decimal count from 0 to kMaxFrames; anything else is refused.
@@ -113,6 +118,8 @@ int ParseArgs(int argc, char** argv, Options& o) {
             return 0;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--log-slow-frames") {
+            o.logSlowFrames = true;
         } else if (a == "--frames") {
             const char* v = value("a number");
             if (!v) return kExitUsage;
@@ -302,6 +309,11 @@ int main(int argc, char** argv) {
         render::SdlEventPump events(engine, pointer);
         if (window) events.SetWindowId(window->windowId());
         render::RenderSystem renderer(engine, backend);
+        // Freed memory goes back to the system a few frames after each scene change (once its
+        // pictures are uploaded and their pixels dropped) and then every ten seconds, when
+        // pictures no screen draws any more have been let go.
+        long trimAtFrame = -1;
+        engine.sceneLoaded.Add([&trimAtFrame, &frame](int) { trimAtFrame = frame + kTrimFramesAfterLoad; });
 
         // The start scene: the shell, the brand intro and the loading of the game data.
         if (!runemarch::BootGame(engine)) {
@@ -337,8 +349,18 @@ int main(int argc, char** argv) {
             }
             if (window) events.Pump();
             if (engine.quitRequested()) break;
+            const auto tickStart = Clock::now();
             engine.Tick(dt);
             ++frame;
+            if (opt.logSlowFrames) {
+                const double ms = std::chrono::duration<double, std::milli>(Clock::now() - tickStart).count();
+                if (ms > kSlowFrameMs) {
+                    char line[96];
+                    std::snprintf(line, sizeof line, "Frame %ld took %.1f ms", frame, ms);
+                    system::LogInfo(line);
+                }
+            }
+            if (window && (frame == trimAtFrame || frame % kTrimEveryFrames == 0)) system::ReturnFreedMemory();
             if (frame == 1 && window) {
                 char line[96];
                 std::snprintf(line, sizeof line, "First frame shown %.0f ms after the start",

@@ -1,8 +1,11 @@
 #pragma once
 // A picture decoded on the CPU: RGBA8 pixels, row by row from the top, 4 bytes per pixel
 // (R, G, B, A). The render backends upload it on first draw and keep their copy in `backendData`.
+// A texture that knows where it came from (`SetSource`) may let go of its pixels once a window
+// has its own copy, and decode them again when something needs them (a grayscale variant).
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,8 +24,25 @@ public:
     const std::string& name() const { return name_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    // Empty once unloaded.
+    // Empty once unloaded, and once released (see `ReleasePixels`).
     const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // The pixels as they are, or decoded again from the source once released; empty when
+    // unloaded or when they cannot be had.
+    std::vector<uint8_t> PixelsOrDecoded() const {
+        if (unloaded_) return {};
+        if (!pixels_.empty() || !source_) return pixels_;
+        std::vector<uint8_t> again = source_();
+        if (again.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4) return {};
+        return again;
+    }
+    // Where the pixels can be decoded again from (the sprite bundle's entry).
+    void SetSource(std::function<std::vector<uint8_t>()> source) { source_ = std::move(source); }
+    bool hasSource() const { return static_cast<bool>(source_); }
+    // Frees the decoded pixels of a texture with a source; the texture stays loaded and drawable
+    // by a backend that has uploaded it. Does nothing without a source.
+    void ReleasePixels() {
+        if (source_) std::vector<uint8_t>().swap(pixels_);
+    }
     bool loaded() const { return !unloaded_; }
     // Unique for the run; backends may key their caches by it.
     uint64_t id() const { return id_; }
@@ -56,6 +76,7 @@ private:
     std::vector<uint8_t> pixels_;
     uint64_t id_ = 0;
     bool unloaded_ = false;
+    std::function<std::vector<uint8_t>()> source_;
 };
 
 // Pictures larger than this on either side are refused before decoding.

@@ -102,7 +102,7 @@ SdlAudioDevice::~SdlAudioDevice() {
     Mix_HaltChannel(-1);
     for (auto& [key, loaded] : chunks_) {
         for (auto& [p, c] : loaded.pitched) Mix_FreeChunk(c);
-        Mix_FreeChunk(loaded.chunk);
+        if (loaded.chunk) Mix_FreeChunk(loaded.chunk);
     }
     chunks_.clear();
     Mix_CloseAudio();
@@ -118,23 +118,15 @@ ClipPtr SdlAudioDevice::LoadClip(const std::filesystem::path& file) {
         own->key = ++nextKey_;
         return own;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
-    if (!chunk) {
-        system::LogError("Audio: cannot read sound file " + file.string() + " (" + Mix_GetError() + ")");
-        return nullptr;
-    }
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = file.stem().string();
-    const int bytesPerFrame = deviceChannels_ * static_cast<int>(SDL_AUDIO_BITSIZE(deviceFormat_) / 8);
-    clip->length = bytesPerFrame > 0 && deviceFrequency_ > 0
-                       ? static_cast<float>(static_cast<double>(chunk->alen / static_cast<Uint32>(bytesPerFrame)) /
-                                            deviceFrequency_)
-                       : 0.0f;
+    // The header gives the length; the samples wait for the first play.
+    ClipPtr header = silent_.LoadClip(file);
+    if (!header) return nullptr;
+    auto clip = std::make_shared<AudioClip>(*header);
     clip->frequency = deviceFrequency_;
     clip->channels = deviceChannels_;
     clip->device = this;
     clip->key = ++nextKey_;
-    chunks_[clip->key].chunk = chunk;
+    chunks_[clip->key].file = file;
     return clip;
 }
 
@@ -144,6 +136,14 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip, float pitch) {
     auto it = chunks_.find(clip.key);
     if (it == chunks_.end()) return nullptr;
     Loaded& loaded = it->second;
+    if (!loaded.chunk && !loaded.failed) {
+        loaded.chunk = Mix_LoadWAV(loaded.file.string().c_str());
+        if (!loaded.chunk) {
+            loaded.failed = true;
+            system::LogError("Audio: cannot read sound file " + loaded.file.string() + " (" + Mix_GetError() + ")");
+        }
+    }
+    if (!loaded.chunk) return nullptr;
     if (!(pitch > 0.0f) || !std::isfinite(pitch)) pitch = 1.0f;
     pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
     const int hundredths = static_cast<int>(std::lround(pitch * 100.0f));

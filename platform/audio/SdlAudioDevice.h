@@ -4,6 +4,9 @@
 // once in the log, tries SDL's "dummy" driver (audio is mixed and thrown away), and when even
 // that fails it keeps running silently: clips still load with their lengths, voices keep their
 // states, nothing is heard.
+// A clip's length comes from its file's header when it loads; its samples are decoded for the
+// mixer the first time it plays (most of a scene's clips never play in a visit) and kept.
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +38,12 @@ public:
     Mode mode() const { return mode_; }
     // The driver in use ("pulseaudio", "alsa", "dummy"...) or empty when silent.
     const std::string& driver() const { return driver_; }
+    // Clips whose samples have been decoded for the mixer (those played at least once).
+    size_t decodedClips() const {
+        size_t n = 0;
+        for (const auto& [key, loaded] : chunks_) n += loaded.chunk ? 1 : 0;
+        return n;
+    }
 
     ClipPtr LoadClip(const std::filesystem::path& file) override;
     VoiceId Play(const ClipPtr& clip, float volume, float pitch, bool loop) override;
@@ -60,6 +69,8 @@ private:
     uint64_t nextKey_ = 0;
     VoiceId nextVoice_ = 0;
     struct Loaded {
+        std::filesystem::path file;
+        bool failed = false;  // the mixer could not read it: said once, not retried
         Mix_Chunk* chunk = nullptr;
         std::map<int, Mix_Chunk*> pitched;  // pitch in hundredths -> resampled copy
     };

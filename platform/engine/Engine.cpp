@@ -520,6 +520,10 @@ const SceneInfo* Engine::SceneByName(std::string_view name) const {
     return nullptr;
 }
 
+void Engine::PrefetchScene(int buildIndex) const {
+    if (const SceneInfo* s = SceneByIndex(buildIndex); s && s->prefetch) s->prefetch();
+}
+
 bool Engine::LoadScene(int buildIndex) {
     if (!SceneByIndex(buildIndex)) {
         system::LogError("Scene with build index " + std::to_string(buildIndex) + " is not registered");

@@ -46,6 +46,9 @@ struct SceneInfo {
     std::string name;
     // Builds the scene's objects (called while Awake is held back).
     std::function<void()> build;
+    // Optional: starts decoding, off the main thread, the pictures the scene shows, so that
+    // loading it later does not stall a frame. Changes nothing a build would see.
+    std::function<void()> prefetch;
 };
 
 class Engine {
@@ -125,6 +128,8 @@ public:
     // Scenes.
     void RegisterScene(SceneInfo scene);
     const SceneInfo* SceneByIndex(int buildIndex) const;
+    // Runs the scene's prefetch, if it has one (an unknown index does nothing).
+    void PrefetchScene(int buildIndex) const;
     const SceneInfo* SceneByName(std::string_view name) const;
     // Requested now, carried out at the end of the frame; a later request in the same frame wins.
     bool LoadScene(int buildIndex);

@@ -35,6 +35,8 @@ public:
     uint32_t PixelAt(int x, int y) const;
     // Writes the last frame as PNG; false (and `error`) when it cannot.
     bool SavePng(const std::string& path, std::string* error = nullptr) const;
+    // The drawer, for its upload settings and counts (null when the renderer could not be made).
+    SdlDrawer* drawer() { return drawer_.get(); }
 
 private:
     int width_, height_;

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kDissolveLevels = 32;
 constexpr uint64_t kSweepEvery = 60;        // frames
-constexpr uint64_t kVariantKeepFrames = 600;
+constexpr uint64_t kVariantKeepFrames = 600;  // and pictures that can be decoded again
 constexpr uint64_t kTextKeepFrames = 300;
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -54,7 +54,9 @@ SDL_Texture* SdlDrawer::TextureFor(const std::shared_ptr<assets::Texture>& textu
         return it->second.texture;
     }
     int w = texture->width(), h = texture->height();
-    const std::vector<uint8_t>& px = texture->pixels();
+    std::vector<uint8_t> decodedAgain;
+    if (texture->pixels().empty()) decodedAgain = texture->PixelsOrDecoded();
+    const std::vector<uint8_t>& px = decodedAgain.empty() ? texture->pixels() : decodedAgain;
     if (w <= 0 || h <= 0 || px.size() < size_t(w) * size_t(h) * 4) return nullptr;
     const uint8_t* data = px.data();
     std::vector<uint8_t> variant;
@@ -83,6 +85,7 @@ SDL_Texture* SdlDrawer::TextureFor(const std::shared_ptr<assets::Texture>& textu
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     textures_[key] = {texture, t, frame_};
+    if (releasePixels_) texture->ReleasePixels();
     return t;
 }
 
@@ -190,7 +193,10 @@ void SdlDrawer::Sweep() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         auto src = it->second.source.lock();
         bool variant = std::get<1>(it->first) != 0;
-        bool stale = !src || !src->loaded() || (variant && frame_ - it->second.lastUsed > kVariantKeepFrames);
+        // A picture no screen has drawn for a while goes too, when it can be had again (its
+        // pixels decoded again from their source): a finished intro's frames, a closed screen's art.
+        bool idle = frame_ - it->second.lastUsed > kVariantKeepFrames;
+        bool stale = !src || !src->loaded() || (idle && (variant || (releasePixels_ && src->hasSource())));
         if (stale) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);

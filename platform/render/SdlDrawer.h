@@ -32,6 +32,11 @@ public:
     size_t cachedTexts() const { return texts_.size(); }
     // Frees every upload (before the renderer goes).
     void ReleaseAll();
+    // When on, a picture's decoded pixels are let go once uploaded, if they can be decoded again
+    // (the window's drawer: the renderer keeps its copy). Grayscale and dissolve variants then
+    // decode them again for their one upload, and the upload of such a picture that has not been
+    // drawn for 600 frames is freed (it is decoded and uploaded again if it comes back).
+    void SetReleasePixelsAfterUpload(bool on) { releasePixels_ = on; }
 
 private:
     struct Upload {
@@ -51,6 +56,7 @@ private:
     SDL_Renderer* renderer_;
     FontLibrary& fonts_;
     uint64_t frame_ = 0;
+    bool releasePixels_ = false;
     // (texture id, effect kind, effect level)
     std::map<std::tuple<uint64_t, int, int>, Upload> textures_;
     std::map<std::tuple<std::string, int, int>, TextUpload> texts_;  // (text, style, pixel size)

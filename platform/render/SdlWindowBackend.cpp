@@ -49,6 +49,7 @@ SdlWindowBackend::SdlWindowBackend(const std::string& title, int width, int heig
     if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name)
         system::LogInfo(std::string("Window renderer: ") + info.name);
     drawer_ = std::make_unique<SdlDrawer>(renderer_, *fonts_);
+    drawer_->SetReleasePixelsAfterUpload(true);  // the renderer keeps its own copy of every picture
 }
 
 SdlWindowBackend::~SdlWindowBackend() {

@@ -2,6 +2,9 @@
 // Process start time and resident memory, read from /proc (Linux), for the start-up figures.
 #include <time.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -37,6 +40,15 @@ inline long ResidentKb() {
         std::fclose(f);
     }
     return kb;
+}
+
+// Hands memory the allocator keeps after frees (a scene's build, pixels dropped after upload,
+// a worker's decodes) back to the system. Costs about a millisecond; call it between frames,
+// not every frame. Does nothing where the C library has no such call.
+inline void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace runemarch::platform::system

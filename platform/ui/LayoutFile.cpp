@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "platform/system/Log.h"
@@ -505,6 +506,35 @@ const engine::Template* LayoutLibrary::FindTemplate(std::string_view name) {
     return raw;
 }
 
+namespace {
+void CollectTexts(const Json& j, std::set<std::string>& out) {
+    if (j.is_string()) out.insert(j.get<std::string>());
+    else if (j.is_array() || j.is_object())
+        for (const auto& v : j) CollectTexts(v, out);
+}
+
+void CollectNodeTexts(const Json& node, std::set<std::string>& out, std::set<std::string>& templatesSeen) {
+    if (!node.is_object()) return;
+    if (auto it = node.find("components"); it != node.end()) CollectTexts(*it, out);
+    if (auto it = node.find("overrides"); it != node.end()) CollectTexts(*it, out);
+    if (auto it = node.find("template"); it != node.end() && it->is_string() && AssetLinks::templates) {
+        const std::string name = it->get<std::string>();
+        if (templatesSeen.insert(name).second)
+            if (auto* lt = dynamic_cast<const LayoutTemplate*>(AssetLinks::templates->FindTemplate(name)))
+                CollectNodeTexts(lt->document(), out, templatesSeen);
+    }
+    for (const char* list : {"children", "objects"})
+        if (auto it = node.find(list); it != node.end() && it->is_array())
+            for (const auto& ch : *it) CollectNodeTexts(ch, out, templatesSeen);
+}
+}  // namespace
+
+std::vector<std::string> ComponentTexts(const Json& document) {
+    std::set<std::string> out, templatesSeen;
+    CollectNodeTexts(document, out, templatesSeen);
+    return {out.begin(), out.end()};
+}
+
 bool RegisterSceneLayout(engine::Engine& engine, int buildIndex, std::string name, const std::string& path) {
     std::vector<std::string> errors;
     auto t = LoadLayoutFile(path, errors);
@@ -516,6 +546,9 @@ bool RegisterSceneLayout(engine::Engine& engine, int buildIndex, std::string nam
     info.build = [t] {
         auto r = t->BuildWithErrors(nullptr);
         for (const auto& e : r.errors) system::LogError(e);
+    };
+    info.prefetch = [t] {
+        if (AssetLinks::sprites) AssetLinks::sprites->Prefetch(ComponentTexts(t->document()));
     };
     engine.RegisterScene(std::move(info));
     return true;

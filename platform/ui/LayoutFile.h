@@ -74,6 +74,10 @@ private:
     std::vector<std::string> errors_;
 };
 
+// Every text a layout's components hold (sprite, atlas and asset names among them), including
+// those of the templates it instantiates, each once: what a scene's prefetch hands the sprites.
+std::vector<std::string> ComponentTexts(const Json& document);
+
 // Registers a scene layout file with the engine by build index and name (errors are logged
 // and false returned when the file cannot be read).
 bool RegisterSceneLayout(engine::Engine& engine, int buildIndex, std::string name, const std::string& path);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 #include "platform/engine/Math.h"
 
@@ -57,6 +58,10 @@ public:
     virtual std::string AtlasName(const assets::SpriteAtlas& atlas) = 0;
     // Size in pixels (100 pixels make one world unit and one canvas unit).
     virtual Vec2 SpriteSize(const assets::Sprite& sprite) = 0;
+    // A hint that these sprite or atlas names will soon be looked up: a lookup may start decoding
+    // them in the background. Names it does not know are ignored; later lookups find the same
+    // sprites as without the hint.
+    virtual void Prefetch(const std::vector<std::string>& /*names*/) {}
 };
 
 // Templates by name (layout files under assets/layouts/, or anything the game registers).

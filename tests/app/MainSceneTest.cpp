@@ -275,6 +275,26 @@ namespace {
 // The menu scene as the game loads it.
 class MenuSceneTest : public MenuFixture {};
 
+TEST_F(MenuSceneTest, TheLogoTitleLeavesWithTheStarAsTheDisappearSoundPlays) {
+    MakeServices();
+    ASSERT_TRUE(RegisterGameScenes(engine()));
+    ASSERT_TRUE(engine().LoadSceneNow(AppManager::kMenuScene));
+    game.Step(1);
+    MainSceneController* menu = MainSceneController::Instance();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->logoTitle && menu->logoAnim);
+    // The clip starts 0.4 s in and the sound 2 s later; the clip (2.5 s) ends at 2.9 s.
+    game.AdvanceSeconds(2.3);
+    EXPECT_EQ(Played("Logo_Dissapear"), 0);
+    EXPECT_FLOAT_EQ(menu->logoTitle->color.a, 1.0f);
+    game.AdvanceSeconds(0.3);
+    EXPECT_EQ(Played("Logo_Dissapear"), 1);
+    EXPECT_GT(menu->logoTitle->color.a, 0.2f);
+    EXPECT_LT(menu->logoTitle->color.a, 0.9f);
+    game.AdvanceSeconds(0.35);
+    EXPECT_LT(menu->logoTitle->color.a, 0.02f) << "gone with the clip's last frame, not after it";
+}
+
 TEST_F(MenuSceneTest, TheMenuComesAliveWithItsTopBarAndRankPopUp) {
     MakeServices();
     platform::system::LogCapture log;

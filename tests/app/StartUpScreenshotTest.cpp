@@ -130,8 +130,8 @@ protected:
 };
 
 constexpr uint32_t kStartBackdrop = 0x10182A;
-constexpr uint32_t kEmblemGold = 0xD9B35A;
-constexpr uint32_t kEmblemBlue = 0x27336B;
+constexpr uint32_t kEmblemGold = 0xB49C65;  // the brand mark's gold ring, left of the centre
+constexpr uint32_t kEmblemBlue = 0x8CB872;  // its middle moss leaf, beside the vein
 
 TEST_F(StartUpScreenshotTest, FreshProfileSeesTheIntroThenTheFirstBattleThenTheMenu) {
     ASSERT_TRUE(BootGame(engine()));
@@ -151,12 +151,13 @@ TEST_F(StartUpScreenshotTest, FreshProfileSeesTheIntroThenTheFirstBattleThenTheM
     Shoot("start_logo");
     EXPECT_TRUE(Near(20, 20, kStartBackdrop));
     EXPECT_TRUE(Near(180, 380, kEmblemGold));
-    EXPECT_TRUE(Near(270, 380, kEmblemBlue));
-    // The cover closes to black over the logo (closed at 2.45 s).
+    EXPECT_TRUE(Near(278, 380, kEmblemBlue));
+    // The cover closes to black over the logo (closed at 2.45 s; nine tenths closed here, so
+    // the gold ring keeps a tenth of its light).
     game.AdvanceSeconds(1.1);
     ASSERT_EQ(engine().activeSceneIndex(), 0);
     Shoot("start_closed");
-    EXPECT_TRUE(Near(270, 380, 0x000000, 12));
+    EXPECT_TRUE(Near(180, 380, 0x000000, 20));
 
     ASSERT_TRUE(game.StepUntil([&] { return engine().activeSceneIndex() != 0; }, 60 * 8));
     ASSERT_EQ(engine().activeSceneIndex(), 5);
@@ -197,6 +198,52 @@ TEST_F(StartUpScreenshotTest, ReturningProfileGoesFromTheIntroStraightToTheMenu)
     EXPECT_TRUE(Near(438, 206, 0xDD7878)) << "the close button";
     EXPECT_TRUE(Near(350, 330, 0x52AE5A)) << "the sound switch, on";
     EXPECT_TRUE(Near(130, 590, 0x75A5E3)) << "the privacy button";
+}
+
+
+TEST_F(StartUpScreenshotTest, TheWaitAndErrorPanelsAreDrawnLikeTheGamesPopUps) {
+    Preferences::SetInt("TutorialDisable", 1);
+    ASSERT_TRUE(BootGame(engine()));
+    ASSERT_TRUE(game.StepUntil([&] { return engine().activeSceneIndex() == 1; }, 60 * 8));
+    game.AdvanceSeconds(5.0);
+    AppManager* shell = AppManager::Instance();
+    ASSERT_NE(shell, nullptr);
+
+    // The wait clock: a bronze rim, a parchment dial and hands that turn about its centre.
+    shell->OpenWaitPanel();
+    game.AdvanceSeconds(1.0);
+    Shoot("wait_panel");
+    EXPECT_FALSE(Near(270 - 50, 480, 0xE8DCC0, 40)) << "the rim, not a flat square";
+    EXPECT_TRUE(Near(250, 500, 0xE8DCC0, 40)) << "the dial";
+    auto* big = engine().Find("AppManager/ShellCanvas/WaitPanel/Clock/Big");
+    ASSERT_NE(big, nullptr);
+    const float angle = platform::ui::RectOf(big)->localEulerAngles().z;
+    game.AdvanceSeconds(0.5);
+    EXPECT_NE(platform::ui::RectOf(big)->localEulerAngles().z, angle) << "the hand turns";
+    shell->CloseWaitPanel();
+    game.AdvanceSeconds(1.0);
+
+    // The error window is the popups' panel with their green button.
+    shell->OpenErrorPanel("plain text", false);
+    game.AdvanceSeconds(1.0);
+    Shoot("error_panel");
+    EXPECT_FALSE(Near(270, 330, 0x2C3552, 6)) << "not the old flat window";
+    EXPECT_TRUE(Near(270, 585, 0x45B04E, 60)) << "the green button";
+    shell->CloseErrorPanel();
+    game.AdvanceSeconds(1.0);
+
+    // The rank-up popup's wings open from behind its medal and stay joined to it.
+    const platform::engine::Template* rankUp = platform::ui::AssetLinks::templates->FindTemplate("RankUpPopUp");
+    ASSERT_NE(rankUp, nullptr);
+    ASSERT_NE(engine().Instantiate(*rankUp), nullptr);
+    game.AdvanceSeconds(3.0);
+    Shoot("rank_up");
+    for (const char* wing : {"LeftWing", "RightWing"}) {
+        const Box w = ScreenBox((std::string("EffectCanvas/EffectRoot/") + wing).c_str());
+        const Box medal = ScreenBox("EffectCanvas/EffectRoot/Circle");
+        EXPECT_TRUE(w.right > medal.left && w.left < medal.right) << wing << " reaches under the medal";
+        EXPECT_GT(w.right - w.left, 120.0f) << wing << " spread open";
+    }
 }
 
 }  // namespace

@@ -802,6 +802,224 @@ void DrawOverlay(Image& img, Rgba color, const Emblem& e, Dice& dice) {
              WithAlpha(Shade(color, 1.4f), 0.7f), 3.0f);
 }
 
+// ------------------------------------------------------------------ intro and shell marks
+
+Vec Rotate(Vec p, Vec c, float degrees) {
+    float a = degrees * 3.14159265f / 180.0f, cs = std::cos(a), sn = std::sin(a);
+    float x = p.x - c.x, y = p.y - c.y;
+    return {c.x + x * cs + y * sn, c.y - x * sn + y * cs};
+}
+
+// A soft round glow: alpha falling from `alpha` at the centre to none at radius r.
+void Glow(Image& img, Vec c, float r, Rgba color, float alpha) {
+    if (r <= 0 || alpha <= 0) return;
+    img.Fill([c, r](Vec p) { return SdCircle(p, c, r); },
+             [c, r, color, alpha](Vec p) {
+                 float d = std::hypot(p.x - c.x, p.y - c.y) / r;
+                 float f = std::clamp(1.0f - d, 0.0f, 1.0f);
+                 return WithAlpha(color, alpha * f * f);
+             });
+}
+
+// A four-pointed twinkle.
+void Twinkle(Image& img, Vec c, float r, Rgba color) {
+    if (r <= 0.5f) return;
+    std::vector<Vec> v;
+    for (int i = 0; i < 8; ++i) {
+        float a = static_cast<float>(i) * 3.14159265f / 4.0f;
+        float rr = i % 2 == 0 ? r : r * 0.22f;
+        v.push_back({c.x + std::cos(a) * rr, c.y + std::sin(a) * rr});
+    }
+    img.Fill([v](Vec p) { return SdPolygon(p, v); }, color, 0.8f);
+}
+
+// The studio's mark: a night-blue medallion in a gold ring, three moss leaves rising from its
+// foot towards a glowing light.
+void DrawBrand(Image& img, Rgba ring, Rgba moss, Rgba light) {
+    float W = static_cast<float>(img.width()), H = static_cast<float>(img.height());
+    Vec c{W / 2, H / 2};
+    float R = std::min(W, H) * 0.46f;
+    img.Fill([c, R](Vec p) { return SdCircle(p, {c.x, c.y + R * 0.04f}, R); }, Rgba{0, 0, 0, 0.45f}, R * 0.05f);
+    img.Fill([c, R](Vec p) { return SdCircle(p, c, R); }, VerticalGradient(c.y - R, c.y + R, Lighten(ring, 0.35f), Shade(ring, 0.6f)));
+    img.Fill([c, R](Vec p) { return SdCircle(p, c, R * 0.86f); }, Shade(ring, 0.35f));
+    Rgba night{0.07f, 0.10f, 0.2f, 1};
+    img.Fill([c, R](Vec p) { return SdCircle(p, c, R * 0.82f); }, VerticalGradient(c.y - R, c.y + R, Lighten(night, 0.12f), Shade(night, 0.7f)));
+    // The light above, with its halo and a few stars.
+    Vec orb{c.x, c.y - R * 0.3f};
+    Glow(img, orb, R * 0.62f, light, 0.55f);
+    img.Fill([orb, R](Vec p) { return SdCircle(p, orb, R * 0.16f); }, Lighten(light, 0.55f), 1.0f);
+    for (int i = 0; i < 5; ++i) {
+        float a = -2.5f + static_cast<float>(i) * 0.55f;
+        Twinkle(img, {c.x + std::cos(a) * R * 0.62f, c.y + std::sin(a) * R * 0.55f}, R * (i % 2 ? 0.05f : 0.08f), Lighten(light, 0.7f));
+    }
+    // The moss: a sprig of five leaves fanning up from the foot of the ring, each a lens along
+    // its stem with a lighter vein.
+    Vec foot{c.x, c.y + R * 0.66f};
+    struct L { float degrees, length, width; };
+    for (L l : {L{-58, 0.5f, 0.13f}, L{58, 0.5f, 0.13f}, L{-28, 0.66f, 0.15f}, L{28, 0.66f, 0.15f}, L{0, 0.8f, 0.17f}}) {
+        float a = l.degrees * 3.14159265f / 180.0f;
+        Vec dir{std::sin(a), -std::cos(a)};
+        float len = R * l.length, half = len * 0.36f, hw = R * l.width;
+        Vec mid{foot.x + dir.x * (len - half), foot.y + dir.y * (len - half)};
+        // Lens: two circles meeting at the leaf's tip and base.
+        float rr = (hw * hw + half * half) / (2 * hw), off = rr - hw;
+        Vec side{-dir.y, dir.x};
+        Sdf shape = [mid, side, rr, off](Vec p) {
+            return Intersect(SdCircle(p, {mid.x - side.x * off, mid.y - side.y * off}, rr),
+                             SdCircle(p, {mid.x + side.x * off, mid.y + side.y * off}, rr));
+        };
+        Vec base{mid.x - dir.x * half, mid.y - dir.y * half}, tip{mid.x + dir.x * half, mid.y + dir.y * half};
+        img.Fill([foot, base](Vec p) { return SdSegment(p, foot, base, 2.2f); }, Shade(moss, 0.55f));
+        img.Fill([shape](Vec p) { return shape(p) - 2.0f; }, Shade(moss, 0.35f));
+        img.Fill(shape, VerticalGradient(mid.y - half, mid.y + half, Lighten(moss, 0.35f), Shade(moss, 0.8f)));
+        img.Fill([shape, base, tip](Vec p) { return Intersect(SdSegment(p, base, tip, 1.2f), shape(p) + 3.0f); },
+                 WithAlpha(Lighten(moss, 0.55f), 0.8f));
+    }
+    img.Fill([foot, R](Vec p) { return SdCircle(p, foot, R * 0.05f); }, Shade(moss, 0.45f));
+    // Gloss on the ring.
+    img.Fill([c, R](Vec p) { return Intersect(std::fabs(SdCircle(p, c, R * 0.93f)) - R * 0.05f, p.y - c.y + R * 0.2f); },
+             Rgba{1, 1, 1, 0.25f}, 1.5f);
+}
+
+float Smooth(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+// One frame of the game logo's intro: the star swings in and grows with a flash (0 .. 0.3 of
+// the clip), shines while a light sweeps across it, then spins away into a point with its
+// sparks flying out (from `leaveAt` to the end). `t` runs from 0 to 1 over the clip.
+void DrawLogoStar(Image& img, float t, float leaveAt, Rgba color, Rgba glow) {
+    float W = static_cast<float>(img.width()), H = static_cast<float>(img.height());
+    Vec c{W / 2, H / 2};
+    float R = std::min(W, H) * 0.36f;
+    Emblem star = EmblemNamed("star", "logoStar");
+    float scale = 1, angle = 0, alpha = 1, flash = 0, sweep = -1, sparks = 0;
+    const float revealEnd = 0.3f;
+    if (t < revealEnd) {
+        float u = t / revealEnd;
+        float back = 1.0f + 2.2f * std::pow(u - 1, 3.0f) + 1.2f * std::pow(u - 1, 2.0f);  // overshoots a little
+        scale = std::max(0.05f, back);
+        angle = -120.0f * (1 - Smooth(u));
+        alpha = Smooth(u * 2.0f);
+        flash = u > 0.6f ? 1.0f - (u - 0.6f) / 0.4f : u / 0.6f;
+    } else if (t < leaveAt) {
+        float u = (t - revealEnd) / (leaveAt - revealEnd);
+        sweep = std::fmod(u * 2.0f, 1.0f);  // the light crosses twice
+        scale = 1.0f + 0.03f * std::sin(u * 6.2831853f * 2);
+    } else {
+        float u = (t - leaveAt) / (1.0f - leaveAt);
+        scale = std::max(0.0f, 1.0f - Smooth(u) * 1.05f) + (u < 0.2f ? u * 0.5f : 0.0f);
+        angle = 300.0f * u * u;
+        alpha = 1.0f - Smooth((u - 0.4f) / 0.6f);
+        sparks = u;
+        flash = u < 0.3f ? u / 0.3f * 0.7f : 0.7f * (1.0f - (u - 0.3f) / 0.7f);
+    }
+    Glow(img, c, std::min(W / 2 - 1, R * (1.2f + flash * 0.3f) * std::max(scale, 0.4f)), glow, (0.35f + flash * 0.5f) * std::max(alpha, sparks > 0 ? 0.6f : 0.0f));
+    float r = R * scale;
+    if (r > 0.5f && alpha > 0.01f) {
+        Sdf shape = [star, c, r, angle](Vec p) {
+            Vec q = Rotate(p, c, angle);
+            return star.shape({(q.x - c.x) / r, (q.y - c.y) / r}) * r;
+        };
+        float ow = std::max(1.5f, r * 0.07f);
+        img.Fill([shape, ow](Vec p) { return shape(p) - ow; }, WithAlpha(Shade(color, 0.35f), alpha));
+        img.Fill(shape, [c, r, color, alpha](Vec p) {
+            Rgba k = Mix(Lighten(color, 0.45f), Shade(color, 0.8f), std::clamp((p.y - c.y + r) / (2 * r), 0.0f, 1.0f));
+            return WithAlpha(k, alpha);
+        });
+        // The bevel: each point's lit half.
+        img.Fill([shape, c, angle](Vec p) {
+                     Vec q = Rotate(p, c, angle);
+                     return Intersect(shape(p) + 1.0f, (q.x - c.x) * 0.3f + (q.y - c.y) * -0.1f);
+                 },
+                 WithAlpha(Rgba{1, 1, 1, 1}, 0.18f * alpha));
+        if (sweep >= 0) {
+            float x0 = c.x - r * 1.4f + sweep * r * 2.8f;
+            img.Fill([shape, x0, r](Vec p) { return Intersect(shape(p) + 1.0f, std::fabs(p.x - x0 + (p.y - r) * 0.45f) - r * 0.16f); },
+                     Rgba{1, 1, 1, 0.45f}, r * 0.06f);
+        }
+        if (flash > 0) img.Fill(shape, WithAlpha(Rgba{1, 1, 1, 1}, flash * 0.45f * alpha));
+    }
+    // Twinkles at the reveal's end, sparks flying out as it leaves.
+    if (t > 0.16f && t < 0.4f) {
+        float u = (t - 0.16f) / 0.24f, tw = std::sin(u * 3.14159265f);
+        for (int i = 0; i < 4; ++i) {
+            float a = 0.6f + static_cast<float>(i) * 1.57f;
+            Twinkle(img, {c.x + std::cos(a) * R * 1.15f, c.y + std::sin(a) * R * 1.05f}, R * 0.22f * tw * (i % 2 ? 0.7f : 1.0f), Lighten(glow, 0.6f));
+        }
+    }
+    if (sparks > 0) {
+        for (int i = 0; i < 10; ++i) {
+            float a = static_cast<float>(i) * 0.628f + 0.3f;
+            float d = R * (0.3f + sparks * 1.25f) * (i % 2 ? 0.8f : 1.0f);
+            float sr = R * 0.12f * (1.0f - sparks);
+            Twinkle(img, {c.x + std::cos(a) * d, c.y + std::sin(a) * d}, sr, Lighten(glow, 0.5f));
+        }
+    }
+}
+
+// The wait clock's face: a parchment dial in a bronze rim, with twelve marks.
+void DrawClockFace(Image& img, Rgba face, Rgba rim) {
+    float W = static_cast<float>(img.width()), H = static_cast<float>(img.height());
+    Vec c{W / 2, H / 2};
+    float R = std::min(W, H) * 0.47f;
+    img.Fill([c, R](Vec p) { return SdCircle(p, {c.x, c.y + R * 0.05f}, R); }, Rgba{0, 0, 0, 0.4f}, R * 0.05f);
+    img.Fill([c, R](Vec p) { return SdCircle(p, c, R); }, VerticalGradient(c.y - R, c.y + R, Lighten(rim, 0.4f), Shade(rim, 0.55f)));
+    img.Fill([c, R](Vec p) { return SdCircle(p, c, R * 0.84f); }, VerticalGradient(c.y - R, c.y + R, Lighten(face, 0.3f), Shade(face, 0.85f)));
+    for (int i = 0; i < 12; ++i) {
+        float a = static_cast<float>(i) * 3.14159265f / 6.0f;
+        Vec dir{std::sin(a), -std::cos(a)};
+        float inner = i % 3 == 0 ? 0.6f : 0.68f;
+        img.Fill([c, R, dir, inner, i](Vec p) {
+                     return SdSegment(p, {c.x + dir.x * R * inner, c.y + dir.y * R * inner},
+                                      {c.x + dir.x * R * 0.76f, c.y + dir.y * R * 0.76f}, i % 3 == 0 ? R * 0.035f : R * 0.02f);
+                 },
+                 Shade(rim, 0.4f));
+    }
+    img.Fill([c, R](Vec p) { return SdCircle(p, c, R * 0.07f); }, Shade(rim, 0.5f));
+    img.Fill([c, R](Vec p) { return Intersect(std::fabs(SdCircle(p, c, R * 0.92f)) - R * 0.04f, p.y - c.y + R * 0.3f); },
+             Rgba{1, 1, 1, 0.3f}, 1.2f);
+}
+
+// A clock hand pointing up, its pivot at the picture's foot (the hand turns about the bottom centre).
+void DrawClockHand(Image& img, Rgba color) {
+    float W = static_cast<float>(img.width()), H = static_cast<float>(img.height());
+    std::vector<Vec> v{{W / 2, 1.5f}, {W * 0.92f, H * 0.3f}, {W * 0.62f, H - 1.5f}, {W * 0.38f, H - 1.5f}, {W * 0.08f, H * 0.3f}};
+    img.Fill([v](Vec p) { return SdPolygon(p, v); }, Shade(color, 0.5f));
+    std::vector<Vec> in{{W / 2, 4.0f}, {W * 0.78f, H * 0.31f}, {W * 0.56f, H - 3.0f}, {W * 0.44f, H - 3.0f}, {W * 0.22f, H * 0.31f}};
+    img.Fill([in](Vec p) { return SdPolygon(p, in); }, VerticalGradient(0, H, Lighten(color, 0.3f), color));
+}
+
+// A feathered wing spreading to the left (`right` mirrors it), its root at the picture's inner edge.
+void DrawWing(Image& img, Rgba color, Rgba edge, bool right) {
+    float W = static_cast<float>(img.width()), H = static_cast<float>(img.height());
+    auto mirror = [right, W](Vec p) { return right ? Vec{W - p.x, p.y} : p; };
+    Emblem feather = EmblemNamed("feather", "wing");
+    const int n = 6;
+    for (int k = n - 1; k >= 0; --k) {
+        float f = static_cast<float>(k) / (n - 1);
+        Vec root{W * 0.9f, H * 0.4f + f * H * 0.12f};
+        float len = W * (0.9f - f * 0.35f);
+        float angle = 12.0f - f * 48.0f;  // the long flight feathers lie flattest
+        float a = angle * 3.14159265f / 180.0f;
+        Vec tip{root.x - std::cos(a) * len, root.y - std::sin(a) * len * 0.8f};
+        Vec mid{(root.x + tip.x) / 2, (root.y + tip.y) / 2};
+        float half = len / 2, width = H * (0.2f - f * 0.04f);
+        Sdf shape = [mirror, mid, half, width, a, feather](Vec p0) {
+            Vec p = mirror(p0);
+            float x = p.x - mid.x, y = p.y - mid.y;
+            float u = x * std::cos(a) + y * std::sin(a), v = -x * std::sin(a) + y * std::cos(a);
+            // The feather emblem stands upright: its length along y.
+            return feather.shape({v / width * 0.95f, u / half}) * std::min(width, half);
+        };
+        Rgba tone = Mix(Lighten(color, 0.3f), Shade(color, 0.8f), f);
+        img.Fill([shape](Vec p) { return shape(p) - 2.0f; }, Shade(edge, 0.45f));
+        img.Fill(shape, VerticalGradient(0, H, Lighten(tone, 0.2f), tone));
+        img.Fill([shape](Vec p) { return std::fabs(shape(p) + 3.0f) - 1.0f; }, WithAlpha(Lighten(edge, 0.3f), 0.6f));
+    }
+}
+
 void Scenery(const json& list, Output& out) {
     const std::string where0 = "scenery";
     if (!list.is_array()) Fail(where0 + " must be a list");
@@ -815,6 +1033,17 @@ void Scenery(const json& list, Output& out) {
         Rgba accent = ColorOr(s, "accent", where, Lighten(color, 0.5f));
         Rgba trim = ColorOr(s, "trim", where, {0.95f, 0.85f, 0.55f, 1});
         Dice dice(name);
+        if (kind == "logoStar") {
+            // A clip's frames, "<name>_00" on.
+            int frames = NeedInt(s, "frames", where, 2, 99);
+            float leaveAt = static_cast<float>(IntOr(s, "leavePercent", where, 10, 95, 80)) / 100.0f;
+            for (int f = 0; f < frames; ++f) {
+                Image frame(w, h);
+                DrawLogoStar(frame, static_cast<float>(f) / static_cast<float>(frames - 1), leaveAt, color, accent);
+                out.Save(name + (f < 10 ? "_0" : "_") + std::to_string(f), frame);
+            }
+            continue;
+        }
         Image img(w, h);
         if (kind == "sky") DrawSky(img, color, accent, trim, dice);
         else if (kind == "mountains") DrawMountains(img, color, accent, trim, dice);
@@ -831,8 +1060,12 @@ void Scenery(const json& list, Output& out) {
         else if (kind == "ball") DrawBall(img, color, false);
         else if (kind == "wave") DrawBall(img, color, true);
         else if (kind == "overlay") DrawOverlay(img, color, EmblemNamed(NeedString(s, "emblem", where), where), dice);
+        else if (kind == "brand") DrawBrand(img, color, accent, trim);
+        else if (kind == "clockFace") DrawClockFace(img, color, accent);
+        else if (kind == "clockHand") DrawClockHand(img, color);
+        else if (kind == "wing") DrawWing(img, color, accent, s.value("side", std::string("left")) == "right");
         else Fail(where + ": unknown \"kind\" \"" + kind + "\" (sky, mountains, water, ship, city, arena, tower, bird, "
-                          "battlefield, halo, vignette, fade, ball, wave, overlay)");
+                          "battlefield, halo, vignette, fade, ball, wave, overlay, brand, logoStar, clockFace, clockHand, wing)");
         out.Save(name, img);
     }
 }

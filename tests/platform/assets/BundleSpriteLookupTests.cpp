@@ -62,3 +62,29 @@ TEST(BundleSpriteLookup, WithoutABundleNothingIsFoundAndANewBundleForgetsTheOld)
     EXPECT_FALSE(lookup.FindSprite("UI/Panel"));
     EXPECT_EQ(lookup.cachedSprites(), 0u);
 }
+
+TEST(BundleSpriteLookup, APrefetchedPictureIsTheOneLookupsFindAndASpriteSharesItsAtlasPicture) {
+    BundleSpriteLookup lookup(SmallBundle(0x123456FF));
+    // A folder and an entry are decoded on the worker; unknown names are ignored.
+    lookup.Prefetch({"GameIcons", "UI/Panel", "UI/Missing", "Nowhere", ""});
+    auto panel = lookup.FindSprite("UI/Panel");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->texture()->PixelAt(0, 0), 0x123456FFu);
+    EXPECT_EQ(panel->border(), (SpriteBorder{3, 2, 1, 0}));
+    EXPECT_EQ(lookup.decodedTextures(), 3u) << "the folder's two pictures and the panel, once each";
+
+    auto icons = lookup.FindAtlas("GameIcons");
+    ASSERT_TRUE(icons);
+    EXPECT_EQ(icons->Names(), (std::vector<std::string>{"Buff", "Melee_Fire"}));
+    auto fire = lookup.FindSprite("GameIcons/Melee_Fire");
+    ASSERT_TRUE(fire);
+    EXPECT_EQ(lookup.SpriteName(*fire), "GameIcons/Melee_Fire");
+    EXPECT_EQ(fire->texture(), icons->GetSprite("Melee_Fire")->texture()) << "one decode for both ways in";
+    EXPECT_EQ(lookup.decodedTextures(), 3u);
+
+    // Prefetching what is decoded does nothing; a new bundle drops the old pictures.
+    lookup.Prefetch({"GameIcons"});
+    EXPECT_EQ(lookup.decodedTextures(), 3u);
+    lookup.SetBundle(SmallBundle());
+    EXPECT_EQ(lookup.decodedTextures(), 0u);
+}

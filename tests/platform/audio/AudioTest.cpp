@@ -144,9 +144,11 @@ TEST_F(AudioFolder, SdlDeviceOnTheDummyDriverPlaysPausesAndStops) {
     auto clips = device.LoadClips(dir_);
     ASSERT_EQ(clips.size(), 3u);
     EXPECT_NEAR(clips[2]->length, 1.0f, 0.01f);  // length at the device's rate
+    EXPECT_EQ(device.decodedClips(), 0u) << "a clip's samples wait for its first play";
 
     const VoiceId music = device.Play(clips[2], 0.5f, 1.0f, true);
     ASSERT_NE(music, 0u);
+    EXPECT_EQ(device.decodedClips(), 1u);
     EXPECT_TRUE(device.IsPlaying(music));
     device.Pause(music);
     EXPECT_TRUE(device.IsPaused(music));

@@ -334,8 +334,8 @@ TEST_F(EngineTest, FindByNameAndByAnyParentChildChain) {
 }
 
 TEST_F(EngineTest, SceneLoadDestroysOldSceneBeforeNewSceneWakes) {
-    engine.RegisterScene({0, "Start", [] { GameObject::Create("Old")->AddComponent<Recorder>()->tag = "old"; }});
-    engine.RegisterScene({1, "Menu", [] { GameObject::Create("New")->AddComponent<Recorder>()->tag = "new"; }});
+    engine.RegisterScene({0, "Start", [] { GameObject::Create("Old")->AddComponent<Recorder>()->tag = "old"; }, {}});
+    engine.RegisterScene({1, "Menu", [] { GameObject::Create("New")->AddComponent<Recorder>()->tag = "new"; }, {}});
     auto* keep = GameObject::Create("App");
     keep->AddComponent<Recorder>()->tag = "app";
     engine.DontDestroyOnLoad(keep);

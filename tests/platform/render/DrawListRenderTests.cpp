@@ -8,6 +8,7 @@
 #include "platform/assets/Texture.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/OffscreenBackend.h"
+#include "platform/render/SdlDrawer.h"
 
 namespace runemarch::test {
 namespace {
@@ -124,6 +125,46 @@ TEST_F(OffscreenTest, ClipsAndHoles) {
     EXPECT_TRUE(Near(At(50, 55), kBlue));
     EXPECT_TRUE(Near(At(50, 95), kBlue));
     EXPECT_TRUE(Near(At(80, 75), kBlue));
+}
+
+TEST_F(OffscreenTest, AWindowLetsGoOfUploadedPixelsAndDecodesThemAgainForAVariantOrAfterAnIdleSpell) {
+    ASSERT_TRUE(out.ok()) << out.error();
+    out.drawer()->SetReleasePixelsAfterUpload(true);
+    auto tex = Quadrants();
+    const std::vector<uint8_t> original = tex->pixels();
+    int decodes = 0;
+    tex->SetSource([&] {
+        ++decodes;
+        return original;
+    });
+    auto noSource = Quadrants();
+    std::array<Vec2, 4> left{Vec2{0, 0}, Vec2{50, 0}, Vec2{50, 100}, Vec2{0, 100}};
+    std::array<Vec2, 4> right{Vec2{50, 0}, Vec2{100, 0}, Vec2{100, 100}, Vec2{50, 100}};
+    list.AddQuad(tex, left, Color::White(), {0, 0}, {0.25f, 0.25f});
+    list.AddQuad(noSource, right, Color::White(), {0, 0}, {0.25f, 0.25f});
+    Render();
+    EXPECT_TRUE(Near(At(25, 50), kRed, 8));
+    EXPECT_TRUE(Near(At(75, 50), kRed, 8));
+    EXPECT_TRUE(tex->pixels().empty()) << "uploaded, and it can be decoded again";
+    EXPECT_TRUE(tex->loaded());
+    EXPECT_FALSE(noSource->pixels().empty()) << "kept: nothing could decode it again";
+
+    // A grayscale variant decodes the pixels again for its one upload.
+    list.Clear();
+    list.AddQuad(tex, left, Color::White(), {0, 0}, {0.25f, 0.25f}).effect = {EffectKind::Grayscale, 1};
+    Render();
+    EXPECT_TRUE(Near(At(25, 50), 0x4C4C4CFF, 4));
+    EXPECT_EQ(decodes, 1);
+    EXPECT_TRUE(tex->pixels().empty());
+
+    // Undrawn for longer than the keep time, the picture's uploads go; drawn again, it is back.
+    list.Clear();
+    for (int i = 0; i < 700; ++i) out.Present(list);
+    EXPECT_EQ(out.drawer()->cachedTextures(), 1u) << "only the picture without a source stays";
+    list.AddQuad(tex, left, Color::White(), {0, 0}, {0.25f, 0.25f});
+    Render();
+    EXPECT_TRUE(Near(At(25, 50), kRed, 8));
+    EXPECT_EQ(decodes, 2);
 }
 
 TEST_F(OffscreenTest, MaterialEffects) {

@@ -69,8 +69,8 @@ TEST_F(ExecutableTest, ScreenshotShowsTheBrandIntro) {
         const char* what;
     } probes[] = {
         {20, 20, 16, 24, 42, "backdrop"},
-        {180, 380, 217, 179, 90, "the emblem's gold frame"},
-        {270, 380, 39, 51, 107, "the emblem's blue field"},
+        {180, 380, 180, 156, 101, "the brand mark's gold ring"},
+        {278, 380, 140, 184, 114, "the brand mark's moss leaf"},
     };
     for (const Probe& q : probes) {
         const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + q.y * s->pitch + q.x * 4;
