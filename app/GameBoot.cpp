@@ -16,6 +16,9 @@
 #include "app/WarningPopUpController.h"
 #include "collection/CardDeckInfoPopUp.h"
 #include "collection/CardInfoAbility.h"
+#include "collection/DeckManager.h"
+#include "collection/EvolvePopUpController.h"
+#include "collection/LevelUpBlockUI.h"
 #include "data/AssetsManager.h"
 #include "data/ScriptableObjectsLoader.h"
 #include "data/TimersController.h"
@@ -65,6 +68,19 @@ void RegisterGameComponents() {
     ui::RegisterUiType<CardDeckInfoPopUp>();
     ui::RegisterUiType<CardInfoAbility>();
     ui::RegisterUiType<UnlockableAbilityItemUI>();
+    ui::RegisterUiType<CardUI>();
+    ui::RegisterUiType<HeroCardUI>();
+    ui::RegisterUiType<TapDeckCard>();
+    ui::RegisterUiType<CardsSortPopUpController>();
+    ui::RegisterUiType<DeckManager>();
+    ui::RegisterUiType<PlayerDeckController>();
+    ui::RegisterUiType<PlayerDecksScroll>();
+    ui::RegisterUiType<DeckManagerScene>();
+    ui::RegisterUiType<LevelUpBlockUI>();
+    ui::RegisterUiType<CardUpgradeScreen>();
+    ui::RegisterUiType<EvolvePopUpController>();
+    ui::RegisterUiType<EvolveResourceItem>();
+    ui::RegisterUiType<CardEvolveScreen>();
 
     // Localized texts show on the label of their object.
     LocalizedText::Setter() = [](platform::engine::GameObject* object, const std::string& text) {

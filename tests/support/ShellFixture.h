@@ -21,7 +21,8 @@
 #include "app/SoundManager.h"
 #include "app/WarningPopUpController.h"
 #include "collection/CardDeckInfoPopUp.h"
-#include "collection/CollectionLinks.h"
+#include "collection/DeckManager.h"
+#include "collection/LevelUpBlockUI.h"
 #include "data/AssetsManager.h"
 #include "data/SpriteStorage.h"
 #include "data/DataHooks.h"
@@ -77,7 +78,8 @@ inline void ResetShellStatics() {
     ConfirmPurchasePopUpController::ResetStatics();
     InfoPopUpController::ResetStatics();
     CardDeckInfoPopUp::ResetStatics();
-    CollectionLinks::Reset();
+    DeckManager::ResetStatics();
+    CardUpgradeScreen::ResetStatics();
     TutorialHooks::Reset();
     ShellTemplates::Reset();
     SoundManager::ResetStatics();
