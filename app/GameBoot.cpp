@@ -17,6 +17,8 @@
 #include "collection/CardDeckInfoPopUp.h"
 #include "collection/CardInfoAbility.h"
 #include "collection/DeckManager.h"
+#include "data/DeckCardSorter.h"
+#include "platform/engine/ComponentRegistry.h"
 #include "collection/EvolvePopUpController.h"
 #include "collection/LevelUpBlockUI.h"
 #include "data/AssetsManager.h"
@@ -68,6 +70,8 @@ void RegisterGameComponents() {
     ui::RegisterUiType<CardDeckInfoPopUp>();
     ui::RegisterUiType<CardInfoAbility>();
     ui::RegisterUiType<UnlockableAbilityItemUI>();
+    // The roster tiles carry their sort keys on a component of their own.
+    platform::engine::ComponentRegistry::Register<DeckCardSorter>();
     ui::RegisterUiType<CardUI>();
     ui::RegisterUiType<HeroCardUI>();
     ui::RegisterUiType<TapDeckCard>();

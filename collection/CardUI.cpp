@@ -48,6 +48,8 @@ void CardUI::Setup(CardRef inCardData) {
         if (sorter) sorter->SetupSortingValues(*card);
         const int rarity = static_cast<int>(card->RarityType());
         for (size_t i = 0; i < stars.size(); ++i) SetActive(stars[i], static_cast<int>(i) < rarity);
+        if (ui::Image* frame = rarityFrame.get())
+            if (rarity >= 1 && static_cast<size_t>(rarity) <= rarityFrameSprites.size()) frame->sprite = rarityFrameSprites[static_cast<size_t>(rarity - 1)];
         SetActive(newLabel, PlayerData::IsNewCard(card->GetPlayerDataId()));
     } else {
         if (sorter) sorter->SetDefaultSortValue(-1);
@@ -270,6 +272,8 @@ void CardUI::DeclareFields(ui::Fields<CardUI>& f) {
         .Add("stars", &CardUI::stars)
         .Add("isSelectedForLevelUpImg", &CardUI::isSelectedForLevelUpImg)
         .Add("newLabel", &CardUI::newLabel)
+        .Add("rarityFrame", &CardUI::rarityFrame)
+        .Add("rarityFrameSprites", &CardUI::rarityFrameSprites)
         .Method("CardTap", &CardUI::CardTap)
         .Method("CardInfo", &CardUI::CardInfo)
         .Method("CardUse", &CardUI::CardUse)
@@ -286,6 +290,8 @@ void HeroCardUI::DeclareFields(ui::Fields<HeroCardUI>& f) {
         .Add("cardActiveRoot", &CardUI::cardActiveRoot)
         .Add("cardInactiveRoot", &CardUI::cardInactiveRoot)
         .Add("stars", &CardUI::stars)
+        .Add("rarityFrame", &CardUI::rarityFrame)
+        .Add("rarityFrameSprites", &CardUI::rarityFrameSprites)
         .Method("CardTap", &CardUI::CardTap);
 }
 

@@ -59,6 +59,9 @@ public:
     std::vector<Ref<GameObject>> stars;
     Ref<GameObject> isSelectedForLevelUpImg;
     Ref<GameObject> newLabel;
+    // The frame behind the picture takes the sprite of the card's rarity (index rarity - 1).
+    Ref<platform::ui::Image> rarityFrame;
+    std::vector<platform::ui::SpriteRef> rarityFrameSprites;
 
     void Init(bool inIsDeckCard, CardRef inDeckCard);
     // Shows the card, or empties the tile with none (never loads the picture: callers do).

@@ -248,11 +248,11 @@ void DeckManager::CalculateScrollHeight() {
         cell = grid->cellSize.y;
         spacing = grid->spacing.y;
     }
-    float h = cell * static_cast<float>(rows) + spacing * static_cast<float>(std::max(rows - 1, 0));
-    if (isLevelUpSet) h -= kLevelUpScrollCut;
+    const float h = cell * static_cast<float>(rows) + spacing * static_cast<float>(std::max(rows - 1, 0));
+    // Only the content loses the hidden deck block; the pool block keeps room for its whole grid.
     if (ui::RectTransform* block = UnitsBlock.get()) block->SetSizeWithCurrentAnchors(ui::RectTransform::Axis::Vertical, h + kUnitsBlockExtra);
     if (ui::RectTransform* scroll = ScrollRectTransform.get())
-        scroll->SetSizeWithCurrentAnchors(ui::RectTransform::Axis::Vertical, h + kScrollExtra);
+        scroll->SetSizeWithCurrentAnchors(ui::RectTransform::Axis::Vertical, h + kScrollExtra - (isLevelUpSet ? kLevelUpScrollCut : 0.0f));
 }
 
 void DeckManager::UpdateCapacityText() {

@@ -75,9 +75,11 @@ public:
     using GameObject = platform::engine::GameObject;
 
     static constexpr int kPoolColumns = 4;
+    // The roster's scroll: the pool block is the grid plus its margins; the content adds the deck
+    // block and the tab bar above it. The deck block (kLevelUpScrollCut) is hidden while levelling.
     static constexpr float kLevelUpScrollCut = 980.0f;
-    static constexpr float kUnitsBlockExtra = 409.0f + 2000.0f;
-    static constexpr float kScrollExtra = 1252.0f + 2000.0f;
+    static constexpr float kUnitsBlockExtra = 68.0f;
+    static constexpr float kScrollExtra = 980.0f + 130.0f + 68.0f;
     static constexpr float kLevelUpTop = -784.0f;
     static constexpr float kInactiveTabDrop = -4.1f;
 

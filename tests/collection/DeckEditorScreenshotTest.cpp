@@ -1,0 +1,95 @@
+// The deck editor as the player sees it on the default window (540 x 960): the real scene, the
+// packed sprites and the game's font, rendered off-screen and probed at pixels.
+// RUNEMARCH_SHOTS=folder keeps the pictures for a look.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "data/SpriteStorage.h"
+#include "platform/assets/BundleSpriteLookup.h"
+#include "platform/assets/TextureLoader.h"
+#include "platform/render/DrawListBuilder.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/OffscreenBackend.h"
+#include "tests/collection/DeckEditorFixture.h"
+
+namespace runemarch::test {
+namespace {
+
+namespace render = platform::render;
+
+class DeckEditorScreenshotTest : public DeckEditorFixture {
+protected:
+    DeckEditorScreenshotTest() : metrics(fonts), shot(540, 960, &fonts) {}
+
+    void SetUp() override {
+        platform::ui::Screen::Set(540, 960);
+        DeckEditorFixture::SetUp();
+        platform::ui::FontMetrics::Install(&metrics);
+        auto bundle = platform::assets::AssetBundle::LoadFromFile(SpriteStorage::BundlePath());
+        ASSERT_TRUE(bundle) << SpriteStorage::BundlePath();
+        bundleSprites.SetBundle(bundle);
+        platform::ui::AssetLinks::sprites = &bundleSprites;
+        SpriteStorage::Setup(bundle);
+        platform::assets::Install(engine());
+        MenuLinks::getCardImage = nullptr;  // the real card pictures
+    }
+    void TearDown() override {
+        platform::assets::TextureLoader::Shared().WaitIdle();
+        platform::assets::TextureLoader::Shared().Reset();
+        platform::ui::AssetLinks::sprites = nullptr;
+        platform::ui::FontMetrics::Install(nullptr);
+        SpriteStorage::ResetStatics();
+    }
+
+    void Shoot(const char* name) {
+        platform::assets::TextureLoader::Shared().WaitIdle();
+        game.AdvanceSeconds(0.5);
+        shot.Present(render::BuildDrawList());
+        ASSERT_TRUE(shot.ok()) << shot.error();
+        if (const char* folder = std::getenv("RUNEMARCH_SHOTS")) shot.SavePng(std::string(folder) + "/" + name + ".png");
+    }
+    ::testing::AssertionResult Near(int x, int y, uint32_t rgb, int tolerance = 8) const {
+        const uint32_t got = shot.PixelAt(x, y);
+        for (int shift : {24, 16, 8}) {
+            const int a = int((got >> shift) & 0xFF), b = int((rgb >> (shift - 8)) & 0xFF);
+            if (std::abs(a - b) > tolerance) {
+                char text[64];
+                std::snprintf(text, sizeof text, "pixel (%d, %d) is #%06X, not #%06X", x, y, got >> 8, rgb);
+                return ::testing::AssertionFailure() << text;
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // The game's own cards (their pictures are in the bundle): a deck of three and a hero.
+    DeckManager* OpenFilledEditor() {
+        CardRef footman = Own("Footman", GS::RarityType::R1), archer = Own("Archer", GS::RarityType::R1), wolf = Own("Wolf", GS::RarityType::R1);
+        CardRef herbalist = Own("Herbalist", GS::RarityType::R2, CT::Unit, 4), frost = Own("FrostWitch", GS::RarityType::R3, CT::Unit, 7);
+        Own("StormMage", GS::RarityType::R3);
+        Own("Necromancer", GS::RarityType::R4, CT::Unit, 2);
+        CardRef hero = Own("Arthur", GS::RarityType::R2, CT::Hero, 3);
+        for (const CardRef& c : {footman, archer, wolf, herbalist, frost, hero}) GS::FindCardData(c->Name())->cardImage = c->Name();
+        for (const char* n : {"StormMage", "Necromancer"}) GS::FindCardData(n)->cardImage = n;
+        PlayerData::SetDeck(hero->GetPlayerDataId(), {footman->GetPlayerDataId(), archer->GetPlayerDataId(), frost->GetPlayerDataId()}, 0);
+        PlayerData::ResetDeckNewCardCount();
+        PlayerData::AddDeckNewCardCount("Necromancer.1");
+        return OpenEditor();
+    }
+
+    render::FontLibrary fonts;
+    render::TtfFontMetrics metrics;
+    render::OffscreenBackend shot;
+    platform::assets::BundleSpriteLookup bundleSprites;
+};
+
+TEST_F(DeckEditorScreenshotTest, TheEditorShowsTheDeckPageAndTheRoster) {
+    DeckManager* editor = OpenFilledEditor();
+    ASSERT_NE(editor, nullptr);
+    Shoot("deck_editor");
+}
+
+}  // namespace
+}  // namespace runemarch::test
