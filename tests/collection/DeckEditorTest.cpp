@@ -237,5 +237,42 @@ TEST_F(DeckEditorTest, EachSortKeyPutsLargerValuesFirstAndEmptyTilesLast) {
     EXPECT_EQ(editor->CardsSortType(), DeckCardsSortType::Level);
 }
 
+TEST_F(DeckEditorTest, CarriesTheNamesTheTutorialFinds) {
+    Own("Wolf");
+    Own("Arthur", GS::RarityType::R2, CT::Hero);
+    PlayerData::SetDeck("Arthur.1", {"Wolf.1"}, 0);
+    DeckManager* editor = OpenEditor();
+    for (const char* name : {"DeckManagerMask_1", "DeckManagerMask_2", "TutorialDummy", "BuyUpgrade"})
+        EXPECT_FALSE(engine().FindAll(name).empty()) << name;
+    // The result screen waits hidden; once shown its OK button is found by path.
+    GameObject* upgrade = engine().FindAll("BuyUpgrade")[0];
+    upgrade->SetActive(true);
+    EXPECT_NE(engine().Find("BuyUpgrade/Card/params/OkBtn"), nullptr);
+    upgrade->SetActive(false);
+    GameObject* deckUi = engine().Find("DeckUI");
+    ASSERT_NE(deckUi, nullptr);
+    GameObject* container = deckUi->GetChild(0)->GetChild(1)->GetChild(3)->GetChild(1);
+    EXPECT_EQ(container, editor->UnitsRoot->gameObject()) << "the roster's tiles at child path 0, 1, 3, 1";
+    EXPECT_EQ(container->GetChild(0)->name, "Wolf") << "tiles are named after their card";
+    GameObject* pages = engine().Find("PlayerDecksScroll");
+    ASSERT_NE(pages, nullptr);
+    EXPECT_NE(pages->GetComponent<PlayerDecksScroll>(), nullptr);
+    EXPECT_NE(pages->GetComponent<platform::ui::HorizontalPageScroll>(), nullptr);
+    GameObject* slots = engine().Find("PlayerDecksScroll/Viewport/Content/DeckBlock/DeckCards");
+    ASSERT_NE(slots, nullptr);
+    EXPECT_GE(slots->childCount(), 5);
+    GameObject* hero = engine().Find("PlayerDecksScroll/Viewport/Content/DeckBlock/HeroCard");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->GetChild(2)->GetComponent<HeroCardUI>(), Page(editor, 0)->GetHeroCard());
+    GameObject* back = engine().Find("BackBTN");
+    ASSERT_NE(back, nullptr);
+    EXPECT_NE(back->GetComponent<platform::ui::Canvas>(), nullptr);
+    EXPECT_EQ(engine().FindAll("LevelUpBTN").size(), 1u) << "the panel's; the popup brings the other";
+    editor->FindPoolCard("Wolf.1")->CardTap();
+    game.AdvanceSeconds(0.6);
+    EXPECT_EQ(engine().FindAll("LevelUpBTN").size(), 2u);
+    EXPECT_FALSE(engine().FindAll("EquipBTN").empty());
+}
+
 }  // namespace
 }  // namespace runemarch::test
