@@ -252,7 +252,7 @@ void DeckManager::CalculateScrollHeight() {
     // Only the content loses the hidden deck block; the pool block keeps room for its whole grid.
     if (ui::RectTransform* block = UnitsBlock.get()) block->SetSizeWithCurrentAnchors(ui::RectTransform::Axis::Vertical, h + kUnitsBlockExtra);
     if (ui::RectTransform* scroll = ScrollRectTransform.get())
-        scroll->SetSizeWithCurrentAnchors(ui::RectTransform::Axis::Vertical, h + kScrollExtra - (isLevelUpSet ? kLevelUpScrollCut : 0.0f));
+        scroll->SetSizeWithCurrentAnchors(ui::RectTransform::Axis::Vertical, h + kScrollExtra - (isLevelUpSet ? kLevelUpScrollCut + kTabBarHeight : 0.0f));
 }
 
 void DeckManager::UpdateCapacityText() {
@@ -574,6 +574,8 @@ void DeckManager::SetLevelUp(bool on, const DeckCard& card) {
         }
         if (ui::RectTransform* bar = UnitBarObject.get())
             if (LevelUpBarRoot) bar->gameObject()->SetParent(LevelUpBarRoot->gameObject(), false);
+        // The bar's usual place in the roster would stand empty above the pool.
+        if (UnitsBarRoot) UnitsBarRoot->gameObject()->SetActive(false);
         updatedCard = DeckCard(owned->Name(), owned->Count(), owned->Level(), owned->RarityType(), owned->GroupType(), owned->Exp());
         levelTiles.clear();
         const std::string id = owned->GetPlayerDataId();
@@ -595,6 +597,7 @@ void DeckManager::SetLevelUp(bool on, const DeckCard& card) {
             panel->Clear();
             panel->gameObject()->SetActive(false);
         }
+        if (UnitsBarRoot) UnitsBarRoot->gameObject()->SetActive(true);
         if (ui::RectTransform* bar = UnitBarObject.get())
             if (UnitsBarRoot) bar->gameObject()->SetParent(UnitsBarRoot->gameObject(), false);
         ShowLevelTiles(true);

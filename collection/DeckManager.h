@@ -78,6 +78,7 @@ public:
     // The roster's scroll: the pool block is the grid plus its margins; the content adds the deck
     // block and the tab bar above it. The deck block (kLevelUpScrollCut) is hidden while levelling.
     static constexpr float kLevelUpScrollCut = 980.0f;
+    static constexpr float kTabBarHeight = 130.0f;
     static constexpr float kUnitsBlockExtra = 68.0f;
     static constexpr float kScrollExtra = 980.0f + 130.0f + 68.0f;
     static constexpr float kLevelUpTop = -784.0f;

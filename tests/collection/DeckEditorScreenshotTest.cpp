@@ -89,6 +89,40 @@ TEST_F(DeckEditorScreenshotTest, TheEditorShowsTheDeckPageAndTheRoster) {
     DeckManager* editor = OpenFilledEditor();
     ASSERT_NE(editor, nullptr);
     Shoot("deck_editor");
+    EXPECT_TRUE(Near(270, 20, 0x161C30)) << "the backdrop above the top bar";
+    EXPECT_TRUE(Near(24, 118, 0x4A87D5)) << "the back button";
+    EXPECT_TRUE(Near(210, 197, 0xE9CF86)) << "the first deck's page dot is the active one";
+    EXPECT_TRUE(Near(300, 197, 0x9398A7)) << "another deck's dot";
+    EXPECT_TRUE(Near(80, 440, 0x32517A)) << "the first unit slot shows the footman";
+    EXPECT_TRUE(Near(120, 640, 0x495370)) << "the units tab, active";
+    EXPECT_TRUE(Near(198, 640, 0x333A4E)) << "the heroes tab, inactive";
+    EXPECT_TRUE(Near(493, 670, 0x4179C0)) << "the sort button";
+    EXPECT_TRUE(Near(60, 720, 0x4498B8)) << "the strongest card leads the roster: the frost witch";
+    EXPECT_TRUE(Near(455, 900, 0x2A3043)) << "an empty roster place";
+}
+
+TEST_F(DeckEditorScreenshotTest, LevellingShowsThePanelAndThenTheResult) {
+    SetResource(RT::Coin, 5000);
+    DeckManager* editor = OpenFilledEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->SetLevelUp(true, *PlayerData::GetCard("Herbalist.1"));
+    editor->FindPoolCard("Wolf.1")->CardTap();
+    editor->FindPoolCard("StormMage.1")->CardTap();
+    game.AdvanceSeconds(3.5);
+    Shoot("deck_levelup");
+    EXPECT_TRUE(Near(96, 165, 0xEFD17D)) << "the levelled card's second star";
+    EXPECT_TRUE(Near(190, 425, 0xDCB94F)) << "the coin of the price";
+    EXPECT_TRUE(Near(420, 440, 0x54AF5C)) << "the level-up button, enabled";
+    EXPECT_TRUE(Near(150, 495, 0x293044)) << "the tab bar under the panel";
+    EXPECT_TRUE(Near(84, 600, 0x2B373B)) << "a card in a deck, veiled";
+    EXPECT_TRUE(Near(330, 640, 0x4F7C6C)) << "a chosen sacrifice, marked green";
+    editor->levelUpPanel->OnLevelUpButtonClicked();
+    game.AdvanceSeconds(4.0);
+    ASSERT_TRUE(CardUpgradeScreen::Instance() && CardUpgradeScreen::Instance()->Finish());
+    Shoot("deck_levelup_result");
+    EXPECT_TRUE(Near(20, 500, 0x070A12)) << "the editor dimmed under the result";
+    EXPECT_TRUE(Near(150, 300, 0x16350F)) << "the green light behind the card";
+    EXPECT_TRUE(Near(270, 800, 0x5AB362)) << "the OK button";
 }
 
 }  // namespace
