@@ -44,8 +44,6 @@ protected:
 
     DeckManager* OpenEditor() {
         if (!engine().LoadSceneNow(AppManager::kDeckEditorScene)) return nullptr;
-        // The template registry of the menu's services went with the last scene.
-        engine().CreateObject("AssetsManager")->AddComponent<AssetsManager>();
         game.Step(3);
         return DeckManager::Instance();
     }
