@@ -297,6 +297,13 @@ void DeckManager::CardUse(GameObject* tile) {
     saveCardIndex = tile->GetSiblingIndex();
     saveCard = tile;
     tile->SetParent(UseCard.get(), false);
+    // The pool's grid placed the tile; in the use area it fills the holder.
+    if (ui::RectTransform* r = ui::RectOf(tile)) {
+        r->SetAnchors({0, 0}, {1, 1});
+        r->SetPivot({0.5f, 0.5f});
+        r->SetAnchoredPosition({0, 0});
+        r->SetSizeDelta({0, 0});
+    }
     HideCard();
 }
 

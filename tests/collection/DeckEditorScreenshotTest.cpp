@@ -125,5 +125,30 @@ TEST_F(DeckEditorScreenshotTest, LevellingShowsThePanelAndThenTheResult) {
     EXPECT_TRUE(Near(270, 800, 0x5AB362)) << "the OK button";
 }
 
+TEST_F(DeckEditorScreenshotTest, UseModeAndTheEvolvePopUp) {
+    ResourcesPrice toTwo;
+    toTwo.priceItems = {{RT::Coin, 100}, {RT::Soulstone, 5}};
+    global.evolvePrice = {toTwo, toTwo, toTwo};
+    SetResource(RT::Coin, 500);
+    SetResource(RT::Soulstone, 2);
+    DeckManager* editor = OpenFilledEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->CardUse(editor->FindPoolCard("StormMage.1")->gameObject());
+    Shoot("deck_use_mode");
+    EXPECT_TRUE(Near(250, 320, 0x752826, 24)) << "the hero slot crossed out in red from the units tab";
+    EXPECT_TRUE(Near(300, 760, 0x453A87, 24)) << "the chosen storm mage in the use area";
+    EXPECT_TRUE(Near(60, 760, 0x232737)) << "the use area's panel where the roster was";
+    editor->OpenCard();
+    game.AdvanceSeconds(0.5);
+    editor->SetEvolve(*PlayerData::GetCard("Herbalist.1"));
+    Shoot("deck_evolve");
+    EXPECT_TRUE(Near(389, 428, 0xE8CD84)) << "the third star lit after the step";
+    EXPECT_TRUE(Near(448, 428, 0x7F8494)) << "the fourth star dark";
+    EXPECT_TRUE(Near(212, 566, 0xE5CA77)) << "the coin of the price";
+    EXPECT_TRUE(Near(327, 566, 0xB69BEC)) << "the soulstone of the price";
+    EXPECT_TRUE(Near(175, 725, 0x7AA9E2)) << "the back button";
+    EXPECT_TRUE(Near(400, 740, 0x8F96A1)) << "the evolve button greyed: two of five soulstones";
+}
+
 }  // namespace
 }  // namespace runemarch::test
