@@ -21,6 +21,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "collection/EvolvePopUpController.h"
 #include "collection/LevelUpBlockUI.h"
+#include "collection/RosterLayout.h"
 #include "data/AssetsManager.h"
 #include "data/ScriptableObjectsLoader.h"
 #include "data/TimersController.h"
@@ -85,6 +86,9 @@ void RegisterGameComponents() {
     ui::RegisterUiType<EvolvePopUpController>();
     ui::RegisterUiType<EvolveResourceItem>();
     ui::RegisterUiType<CardEvolveScreen>();
+    ui::RegisterUiType<ContentCardSize>();
+    ui::RegisterUiType<BlockCardSize>();
+    ui::RegisterUiType<CardUILocked>();
 
     // Localized texts show on the label of their object.
     LocalizedText::Setter() = [](platform::engine::GameObject* object, const std::string& text) {

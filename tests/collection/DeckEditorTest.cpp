@@ -6,6 +6,8 @@
 #include "app/WarningPopUpController.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/system/Log.h"
+#include "collection/RosterLayout.h"
+#include "data/CampaignData.h"
 #include "tests/collection/DeckEditorFixture.h"
 
 namespace runemarch::test {
@@ -272,6 +274,28 @@ TEST_F(DeckEditorTest, CarriesTheNamesTheTutorialFinds) {
     game.AdvanceSeconds(0.6);
     EXPECT_EQ(engine().FindAll("LevelUpBTN").size(), 2u);
     EXPECT_FALSE(engine().FindAll("EquipBTN").empty());
+}
+
+TEST_F(DeckEditorTest, ALockedTileShowsWhereItsCardFirstDropsAndSortsEarlierUnlocksFirst) {
+    std::vector<DropInfo> unitDrops{{"Archer", {7, 3}}, {"Wolf", {2}}}, heroDrops{{"Arthur", {12}}};
+    GS::SetUnitsLootInfo(&unitDrops);
+    GS::SetHeroesLootInfo(&heroDrops);
+    struct Row {
+        const char* name;
+        const char* text;
+        int32_t level;
+    };
+    for (const Row& row : {Row{"Archer", "Dungeon 7", 7}, Row{"Wolf", "Dungeon 2", 2}, Row{"Arthur", "Dungeon 12", 12}, Row{"Knight", "", 0}}) {
+        GameObject* o = engine().CreateObject("Locked", SceneCanvas());
+        auto* sorter = o->AddComponent<DeckCardSorter>();
+        auto* locked = o->AddComponent<CardUILocked>();
+        GameObject* text = engine().CreateObject("Text", o);
+        locked->unlockText = text->AddComponent<platform::ui::Label>();
+        locked->Setup(DeckCard(row.name, GS::RarityType::R1, GS::GroupTypes::Friend));
+        EXPECT_EQ(locked->unlockText->text, row.text) << row.name;
+        EXPECT_EQ(locked->unlockLevel, row.level) << row.name;
+        EXPECT_EQ(sorter->GetSortValue(DeckCardsSortType::Strength), 1 - row.level) << row.name;
+    }
 }
 
 }  // namespace
