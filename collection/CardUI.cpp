@@ -193,6 +193,8 @@ void CardUI::ResetUseState() {
 }
 
 void CardUI::AnimPlay() {
+    // A tile that was hidden (its tab closed, or it was being levelled) lost its loop with it.
+    if (!shakeCard.IsRunning() && gameObject()->activeInHierarchy()) shakeCard = StartCoroutine(ShakeLoop());
     shakeCard.Resume();
     if (isDeckCard && !deckCardData) SetPressEffect(true);
 }

@@ -82,6 +82,8 @@ public:
     bool BlockUI() const { return blockUI; }
     bool IsAvailableForSwap() const { return isAvailableForSwap; }
     bool IsSelectedForLevelUp() const { return isSelectedForLevelUp; }
+    // The shake loop is running and not paused.
+    bool IsShaking() const { return shakeCard.IsRunning() && !shakeCard.IsPaused(); }
 
     void CardTap();
     void CardInfo();

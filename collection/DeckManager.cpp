@@ -296,6 +296,10 @@ void DeckManager::CardUse(GameObject* tile) {
     saveCardParent = tile->parent();
     saveCardIndex = tile->GetSiblingIndex();
     saveCard = tile;
+    // The use area shows before the tile moves in, so the tile stays live and keeps its shake; a
+    // fade-out still running from the last use would hide it again.
+    if (useFade_.IsActive()) useFade_.Kill();
+    if (ui::CanvasGroup* use = useCardCanvas.get()) use->gameObject()->SetActive(true);
     tile->SetParent(UseCard.get(), false);
     // The pool's grid placed the tile; in the use area it fills the holder.
     if (ui::RectTransform* r = ui::RectOf(tile)) {
@@ -343,7 +347,7 @@ void DeckManager::OpenCard() {
     }
     if (ui::CanvasGroup* use = useCardCanvas.get()) {
         const Ref<GameObject> area = use->gameObject();
-        ui::Fade(*use, 0.0f, 0.15f).SetLink(area).OnComplete([area] {
+        useFade_ = ui::Fade(*use, 0.0f, 0.15f).SetLink(area).OnComplete([area] {
             if (GameObject* a = area.get()) a->SetActive(false);
         });
         use->blocksRaycasts = false;

@@ -197,6 +197,7 @@ private:
     platform::ui::RectTransform* ActiveRoot() const { return unitsTabActive ? UnitsRoot.get() : HeroesRoot.get(); }
     void ShowLevelTiles(bool on);
 
+    platform::tween::Tween useFade_;  // the use area's fade-out; a new use mode cancels it
     Ref<platform::ui::CanvasGroup> cardsUnitCanvas;
     Ref<platform::ui::CanvasGroup> useCardCanvas;
     std::vector<Ref<CardUI>> cardsUnit;

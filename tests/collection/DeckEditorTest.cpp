@@ -146,6 +146,21 @@ TEST_F(DeckEditorTest, FromTheHeroesTabOnlyTheHeroSlotTakesTheCard) {
     EXPECT_FALSE(editor->InUseMode());
     EXPECT_EQ(PlayerData::PlayerDecks()[0].HeroID, "Merlin.1");
     EXPECT_TRUE(editor->FindPoolCard("Merlin.1")->IsUsedInCurrentDeck());
+
+    // Back on the units tab, whose tiles were hidden meanwhile, the chosen card still shakes.
+    editor->OnUnitsTabClicked();
+    game.Step();
+    CardUI* wolf = editor->FindPoolCard("Wolf.1");
+    editor->CardUse(wolf->gameObject());
+    float turned = 0;
+    for (int i = 0; i < 60; ++i) {
+        game.Step();
+        turned = std::max(turned, std::abs(wolf->rectTransform()->localEulerAngles().z));
+    }
+    EXPECT_TRUE(wolf->IsShaking());
+    EXPECT_GT(turned, 0.5f);
+    editor->OpenCard();
+    EXPECT_EQ(wolf->rectTransform()->localEulerAngles().z, 0.0f) << "still at once when use mode ends";
 }
 
 TEST_F(DeckEditorTest, RosterSlotsAreBoughtWithGemsOrLeadToTheShop) {
