@@ -252,6 +252,19 @@ TEST_F(DeckEditorTest, EachSortKeyPutsLargerValuesFirstAndEmptyTilesLast) {
     EXPECT_FALSE(popUp->IsVisible());
     EXPECT_EQ(PoolOrder(editor), before);
     EXPECT_EQ(editor->CardsSortType(), DeckCardsSortType::Level);
+
+    // A release while it springs open leaves it open; the next one, anywhere, closes it.
+    popUp->Show(DeckCardsSortType::Level);
+    driver.TapAt({40, 40});
+    game.AdvanceSeconds(0.6);
+    EXPECT_TRUE(popUp->IsVisible());
+    EXPECT_EQ(popUp->canvasGroup->alpha, 1.0f);
+    driver.TapAt({40, 40});
+    EXPECT_FALSE(popUp->IsVisible());
+    EXPECT_EQ(popUp->canvasGroup->alpha, 0.0f);
+    // The sort button opens it on the current key.
+    editor->OnSortClicked();
+    EXPECT_TRUE(popUp->activeBtns[1]->activeSelf());
 }
 
 TEST_F(DeckEditorTest, CarriesTheNamesTheTutorialFinds) {
