@@ -21,10 +21,16 @@
 #include "campaign/summoning/SummoningComponents.h"
 #include "collection/CardDeckInfoPopUp.h"
 #include "collection/CardInfoAbility.h"
+#include "collection/DeckManager.h"
+#include "collection/EvolvePopUpController.h"
 #include "collection/InventoryComponents.h"
+#include "collection/LevelUpBlockUI.h"
+#include "collection/RosterLayout.h"
 #include "data/AssetsManager.h"
+#include "data/DeckCardSorter.h"
 #include "data/ScriptableObjectsLoader.h"
 #include "data/TimersController.h"
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/system/Log.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutFile.h"
@@ -82,6 +88,24 @@ void RegisterGameComponents() {
     RegisterShopComponents();
     // The summoning menu, offer, reveal and result list.
     RegisterSummoningComponents();
+    // The roster tiles carry their sort keys on a component of their own.
+    platform::engine::ComponentRegistry::Register<DeckCardSorter>();
+    ui::RegisterUiType<CardUI>();
+    ui::RegisterUiType<HeroCardUI>();
+    ui::RegisterUiType<TapDeckCard>();
+    ui::RegisterUiType<CardsSortPopUpController>();
+    ui::RegisterUiType<DeckManager>();
+    ui::RegisterUiType<PlayerDeckController>();
+    ui::RegisterUiType<PlayerDecksScroll>();
+    ui::RegisterUiType<DeckManagerScene>();
+    ui::RegisterUiType<LevelUpBlockUI>();
+    ui::RegisterUiType<CardUpgradeScreen>();
+    ui::RegisterUiType<EvolvePopUpController>();
+    ui::RegisterUiType<EvolveResourceItem>();
+    ui::RegisterUiType<CardEvolveScreen>();
+    ui::RegisterUiType<ContentCardSize>();
+    ui::RegisterUiType<BlockCardSize>();
+    ui::RegisterUiType<CardUILocked>();
 
     // Localized texts show on the label of their object.
     LocalizedText::Setter() = [](platform::engine::GameObject* object, const std::string& text) {

@@ -1,6 +1,6 @@
 #pragma once
-// Stands in for a scene's controller until the scene is built (the menu's controller, the battle
-// and the deck editor): when the scene starts it opens the shell's fade panel, and the menu's
+// Stands in for a scene's controller until the scene is built (the battles): when the scene
+// starts it opens the shell's fade panel, and the menu's
 // stand-in also registers the main interface and ends the first load, as the menu will.
 #include "platform/ui/UIBehaviour.h"
 

@@ -7,7 +7,7 @@
 #include "app/MenuLinks.h"
 #include "app/UiWidgets.h"
 #include "collection/CardInfoAbility.h"
-#include "collection/CollectionLinks.h"
+#include "collection/DeckManager.h"
 #include "data/AssetsManager.h"
 #include "data/CardData.h"
 #include "data/EnumNames.h"
@@ -124,8 +124,10 @@ void CardDeckInfoPopUp::SetPopUp(const DeckCard& inConfig, CardUI* card) {
 }
 
 void CardDeckInfoPopUp::FillButtons() {
-    if (!Card) return;
-    const bool used = CollectionLinks::IsUsedInCurrentDeck(Card);
+    CardUI* tile = Card.get();
+    if (!tile) return;
+    // A deck slot always offers Unequip; a pool tile when its card is in the selected deck.
+    const bool used = tile->IsDeckCard() || tile->IsUsedInCurrentDeck();
     SetActive(unequipButton, used);
     SetActive(equipButton, !used);
 }
@@ -247,30 +249,28 @@ void CardDeckInfoPopUp::Close(bool animated) {
 
 void CardDeckInfoPopUp::OnEquipClicked() {
     if (!Card || CloseStart()) return;
-    CardUI* tile = Card;
-    const DeckCard card = cardConfig;
+    const Ref<CardUI> tile = Card;
     Close(false);
-    CollectionLinks::CardUse(tile, card);
+    if (CardUI* t = tile.get()) t->CardUse();
 }
 
 void CardDeckInfoPopUp::OnUnequipClicked() {
     if (!Card || CloseStart()) return;
-    CardUI* tile = Card;
-    const DeckCard card = cardConfig;
+    const Ref<CardUI> tile = Card;
     Close(false);
-    CollectionLinks::UnequipCard(tile, card);
+    if (CardUI* t = tile.get()) t->UnequipCard();
 }
 
 void CardDeckInfoPopUp::OnEvolveClicked() {
     if (!Card || CloseStart()) return;
     if (ButtonScript* evolve = evolveButton.get(); evolve && !evolve->IsEnabled()) return;
-    CollectionLinks::SetEvolve(cardConfig);
+    if (DeckManager* editor = DeckManager::Instance()) editor->SetEvolve(cardConfig);
     Close(false);
 }
 
 void CardDeckInfoPopUp::OnLevelUpClicked() {
     if (!Card || CloseStart()) return;
-    CollectionLinks::SetLevelUp(true, cardConfig);
+    if (DeckManager* editor = DeckManager::Instance()) editor->SetLevelUp(true, cardConfig);
     Close(false);
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/ModalPopUp.h"
+#include "collection/CardUI.h"
 #include "data/DeckCard.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -32,7 +33,6 @@ namespace runemarch {
 
 class ButtonScript;
 class CardInfoAbility;
-class CardUI;
 class UnlockableAbilityItemUI;
 
 class CardDeckInfoPopUp : public ModalPopUp {
@@ -55,9 +55,8 @@ public:
 
     // Fields, in declared order (all but the first two set in the template; the modal parts
     // antiTapPanel, backPanel and canvasGroup come from ModalPopUp).
-    // The tile the popup was opened from (deck editor only). TODO(deck editor): hold it as a
-    // Ref<CardUI> once the roster tile is a component here; until then it is only passed on.
-    CardUI* Card = nullptr;
+    // The tile the popup was opened from (deck editor only); empty once the tile is gone.
+    Ref<CardUI> Card;
     DeckCard cardConfig;
     Ref<platform::ui::RectTransform> cardDeckInfo;
     Ref<platform::engine::GameObject> buttons;

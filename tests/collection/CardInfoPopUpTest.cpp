@@ -11,7 +11,7 @@
 
 #include "app/UiWidgets.h"
 #include "collection/CardInfoAbility.h"
-#include "collection/CollectionLinks.h"
+#include "collection/CardUI.h"
 #include "data/PassiveAbility.h"
 #include "tests/collection/CardInfoFixture.h"
 
@@ -469,21 +469,19 @@ TEST_F(CardInfoPopUpTest, ClosingBlocksTapsAndTheInstanceLastsUntilThePopUpIsGon
     EXPECT_EQ(CardDeckInfoPopUp::Instance(), nullptr);
 }
 
-TEST_F(CardInfoPopUpTest, FullModeButtonsActOnTheTileAndDoNothingWithoutOne) {
-    struct Calls {
-        std::vector<std::string> trace;
-    } calls;
-    int tileStandIn = 0;
-    CardUI* tile = reinterpret_cast<CardUI*>(&tileStandIn);  // the roster tile is only passed on
-    bool inDeck = true;
-    CollectionLinks::isUsedInCurrentDeck = [&](CardUI* t) { return t == tile && inDeck; };
-    CollectionLinks::cardUse = [&](CardUI* t) { calls.trace.push_back(t == tile ? "use" : "use?"); };
-    CollectionLinks::unequipCard = [&](CardUI* t) { calls.trace.push_back(t == tile ? "unequip" : "unequip?"); };
-    CollectionLinks::setEvolve = [&](const DeckCard& c) { calls.trace.push_back("evolve " + c.Name()); };
-    CollectionLinks::setLevelUp = [&](bool on, const DeckCard& c) { calls.trace.push_back((on ? "levelup " : "off ") + c.Name()); };
+TEST_F(CardInfoPopUpTest, FullModeOffersUnequipForDeckSlotsAndDoesNothingWithoutATile) {
+    // The deck editor's own flows (Equip into use mode, Level up, Evolve) are in DeckEditorTest;
+    // here the popup's side: which button a tile gets, and that a closed tile is not reached.
     Card("Rat_Default", GS::RarityType::R2, {}, {});
     Card("Cave_Moth", GS::RarityType::R5, {}, {});
-
+    PlayerData::SetSelectedDeck(0);
+    auto tile = [&](bool deckSlot) {
+        GameObject* o = engine().CreateObject("Tile", SceneCanvas());
+        platform::ui::EnsureRect(o);
+        auto* t = o->AddComponent<CardUI>();
+        t->Init(deckSlot, std::make_shared<DeckCard>("Rat_Default", 1, 1, GS::RarityType::R2, GS::GroupTypes::Friend, 0));
+        return t;
+    };
     auto open = [&](const char* name, GS::RarityType rarity, CardUI* from) {
         CardDeckInfoPopUp* popUp = OpenPopUp();
         popUp->SetPopUp(DeckCard(name, 1, 1, rarity, GS::GroupTypes::Friend, 0), from);
@@ -493,29 +491,35 @@ TEST_F(CardInfoPopUpTest, FullModeButtonsActOnTheTileAndDoNothingWithoutOne) {
     };
     const std::string buttons = "CardInfoPopUp(Clone)/SafeArea/Background/Buttons/";
 
-    // A tile of a card in the selected deck offers Unequip.
-    CardDeckInfoPopUp* popUp = open("Rat_Default", GS::RarityType::R2, tile);
-    EXPECT_TRUE(popUp->unequipButton->activeSelf());
-    EXPECT_FALSE(popUp->equipButton->activeSelf());
-    ASSERT_TRUE(driver.Tap(buttons + "UnequipBTN"));
-    EXPECT_TRUE(popUp->CloseStart());
-    game.Step();
-    EXPECT_EQ(CardDeckInfoPopUp::Instance(), nullptr) << "closed without the fade";
+    struct Row {
+        const char* what;
+        bool deckSlot, markedForSelectedDeck, unequip;
+    };
+    for (const Row& row : {Row{"a deck slot", true, false, true}, Row{"a pool tile in the selected deck", false, true, true},
+                           Row{"a pool tile in another deck only", false, false, false}}) {
+        CardUI* from = tile(row.deckSlot);
+        if (row.markedForSelectedDeck) from->SetIsUsed(true, -1);
+        else if (!row.deckSlot) from->SetIsUsed(true, 3);
+        CardDeckInfoPopUp* popUp = open("Rat_Default", GS::RarityType::R2, from);
+        EXPECT_EQ(popUp->unequipButton->activeSelf(), row.unequip) << row.what;
+        EXPECT_EQ(popUp->equipButton->activeSelf(), !row.unequip) << row.what;
+        Discard(popUp);
+    }
 
-    inDeck = false;
-    open("Rat_Default", GS::RarityType::R2, tile);
+    // Without a deck editor a button closes the popup and changes nothing; a tile destroyed
+    // meanwhile reads as gone.
+    CardUI* from = tile(false);
+    CardDeckInfoPopUp* popUp = open("Rat_Default", GS::RarityType::R2, from);
+    engine().Destroy(from->gameObject());
+    game.Step();
+    EXPECT_EQ(popUp->Card.get(), nullptr);
     ASSERT_TRUE(driver.Tap(buttons + "EquipBTN"));
     game.Step();
-    open("Rat_Default", GS::RarityType::R2, tile);
-    ASSERT_TRUE(driver.Tap(buttons + "LevelUpBTN"));
-    game.Step();
-    open("Rat_Default", GS::RarityType::R2, tile);
-    ASSERT_TRUE(driver.Tap(buttons + "EvolveBTN"));
-    game.Step();
-    EXPECT_EQ(calls.trace, (std::vector<std::string>{"unequip", "use", "levelup Rat_Default", "evolve Rat_Default"}));
+    EXPECT_FALSE(popUp->CloseStart()) << "no tile: the button does nothing";
+    Discard(popUp);
 
     // The top rarity cannot evolve; without a tile no button does anything.
-    popUp = open("Cave_Moth", GS::RarityType::R5, tile);
+    popUp = open("Cave_Moth", GS::RarityType::R5, tile(false));
     driver.Tap(buttons + "EvolveBTN");
     game.Step();
     EXPECT_FALSE(popUp->CloseStart());
@@ -524,7 +528,6 @@ TEST_F(CardInfoPopUpTest, FullModeButtonsActOnTheTileAndDoNothingWithoutOne) {
     for (const char* b : {"EquipBTN", "LevelUpBTN", "EvolveBTN"}) driver.Tap(buttons + b);
     game.Step();
     EXPECT_FALSE(popUp->CloseStart());
-    EXPECT_EQ(calls.trace.size(), 4u);
 }
 
 TEST_F(CardInfoPopUpTest, StarsAndLevelExplainThemselves) {

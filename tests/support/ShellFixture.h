@@ -22,10 +22,11 @@
 #include "app/SoundManager.h"
 #include "app/WarningPopUpController.h"
 #include "collection/CardDeckInfoPopUp.h"
-#include "collection/CollectionLinks.h"
 #include "campaign/CampaignComponents.h"
 #include "campaign/ShopComponents.h"
 #include "collection/InventoryComponents.h"
+#include "collection/DeckManager.h"
+#include "collection/LevelUpBlockUI.h"
 #include "data/AssetsManager.h"
 #include "data/SpriteStorage.h"
 #include "data/DataHooks.h"
@@ -81,11 +82,12 @@ inline void ResetShellStatics() {
     ConfirmPurchasePopUpController::ResetStatics();
     InfoPopUpController::ResetStatics();
     CardDeckInfoPopUp::ResetStatics();
-    CollectionLinks::Reset();
     ResetCampaignStatics();
     ResetShopStatics();
     IAPManager::ResetStatics();
     ResetInventoryStatics();
+    DeckManager::ResetStatics();
+    CardUpgradeScreen::ResetStatics();
     TutorialHooks::Reset();
     ShellTemplates::Reset();
     SoundManager::ResetStatics();

@@ -505,6 +505,27 @@ void Panels(const json& list, Output& out, const std::string& where, bool button
     }
 }
 
+// Soft round lights (the result screens' glow and flash): white to clear, tinted by the image.
+void Glows(const json& list, Output& out, const std::string& where) {
+    if (!list.is_array()) Fail(where + " must be a list");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& g = list[i];
+        std::string at = where + "[" + std::to_string(i) + "]";
+        std::string name = NeedString(g, "name", at);
+        int size = NeedInt(g, "size", at, 8, 1024);
+        Rgba color = ColorOr(g, "color", at, {1, 1, 1, 1});
+        const float R = static_cast<float>(size) / 2.0f;
+        Image img(size, size);
+        img.Fill([R](Vec q) { return SdCircle(q, {R, R}, R - 1); },
+                 [R, color](Vec q) {
+                     const float d = std::sqrt((q.x - R) * (q.x - R) + (q.y - R) * (q.y - R)) / R;
+                     const float k = std::max(0.0f, 1.0f - d);
+                     return WithAlpha(color, k * k);
+                 });
+        out.Save(name, img);
+    }
+}
+
 // ------------------------------------------------------------------ menu scenery
 
 // A small deterministic sequence for scenery details (peaks, windows, clouds) seeded by the name.
@@ -1277,6 +1298,7 @@ void Generate(const json& m, Output& out) {
     if (m.contains("classIcons")) ClassIcons(m.at("classIcons"), out);
     if (m.contains("abilityIcons")) AbilityIcons(m.at("abilityIcons"), out);
     if (m.contains("panels")) Panels(m.at("panels"), out, "panels", false);
+    if (m.contains("glows")) Glows(m.at("glows"), out, "glows");
     if (m.contains("buttons")) Panels(m.at("buttons"), out, "buttons", true);
     if (m.contains("scenery")) Scenery(m.at("scenery"), out);
     if (m.contains("mapArt")) MapArt(m.at("mapArt"), out);
