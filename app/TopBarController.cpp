@@ -46,6 +46,9 @@ void TopBarController::Awake() {
 
 void TopBarController::Start() {
     currencyToken_ = AppManager::UpdateCurrencyChanged().Add([] { TopBarController::UpdateValues(); });
+    // A screen that never calls ShowItem (the deck editor) still shows the player's counters, not
+    // the template's zeros.
+    UpdateValues();
 }
 
 void TopBarController::OnDestroy() {

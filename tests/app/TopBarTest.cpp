@@ -48,6 +48,10 @@ protected:
 };
 
 TEST_F(TopBarTest, ShowsTheProfileAndTheBarsAScreenAsksFor) {
+    // A screen that asks for no bar (the deck editor) still shows the counters from its first frame.
+    EXPECT_EQ(menuBar->coinText->GetText(), "150");
+    EXPECT_EQ(Gems(menuBar), "20");
+
     TopBarController::ShowAll();
     EXPECT_EQ(menuBar->rankText->GetText(), "1");
     EXPECT_EQ(menuBar->staminaText->GetText(), "7/12");
