@@ -18,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/support/ShellFixture.h"
+#include "tests/support/OffscreenShot.h"
 
 namespace runemarch::test {
 namespace {
@@ -27,9 +28,9 @@ using platform::prefs::Preferences;
 
 // The shell fixture on the player's default window (540 x 960), with the game's fonts and the
 // sprite bundle the build packed, installed as the executable installs them.
-class StartUpScreenshotTest : public ShellFixture {
+class StartUpScreenshotTest : public ShellFixture, protected OffscreenShot {
 protected:
-    StartUpScreenshotTest() : metrics(fonts), shot(540, 960, &fonts) {
+    StartUpScreenshotTest() {
         platform::ui::Screen::Set(540, 960);
         SoundManager::SetClipsFolder(RUNEMARCH_SOUNDS_DIR);
         platform::ui::FontMetrics::Install(&metrics);
@@ -45,26 +46,7 @@ protected:
     }
 
     // Renders the current frame off-screen.
-    void Shoot(const char* name) {
-        shot.Present(render::BuildDrawList());
-        ASSERT_TRUE(shot.ok()) << shot.error();
-        // RUNEMARCH_SHOTS=folder keeps the pictures for a look.
-        if (const char* folder = std::getenv("RUNEMARCH_SHOTS"))
-            shot.SavePng(std::string(folder) + "/" + name + ".png");
-    }
     // The pixel's colour as 0xRRGGBB within a small tolerance per channel.
-    ::testing::AssertionResult Near(int x, int y, uint32_t rgb, int tolerance = 4) const {
-        uint32_t got = shot.PixelAt(x, y);
-        for (int shift : {24, 16, 8}) {
-            int a = int((got >> shift) & 0xFF), b = int((rgb >> (shift - 8)) & 0xFF);
-            if (std::abs(a - b) > tolerance) {
-                char text[64];
-                std::snprintf(text, sizeof text, "pixel (%d, %d) is #%06X, not #%06X", x, y, got >> 8, rgb);
-                return ::testing::AssertionFailure() << text;
-            }
-        }
-        return ::testing::AssertionSuccess();
-    }
 
     // The screen rectangle (pixels, y down) an object's rect covers.
     struct Box {
@@ -123,9 +105,6 @@ protected:
         }
     }
 
-    render::FontLibrary fonts;
-    render::TtfFontMetrics metrics;
-    render::OffscreenBackend shot;
     platform::assets::BundleSpriteLookup sprites;
 };
 
@@ -199,7 +178,6 @@ TEST_F(StartUpScreenshotTest, ReturningProfileGoesFromTheIntroStraightToTheMenu)
     EXPECT_TRUE(Near(350, 330, 0x52AE5A)) << "the sound switch, on";
     EXPECT_TRUE(Near(130, 590, 0x75A5E3)) << "the privacy button";
 }
-
 
 TEST_F(StartUpScreenshotTest, TheWaitAndErrorPanelsAreDrawnLikeTheGamesPopUps) {
     Preferences::SetInt("TutorialDisable", 1);

@@ -32,6 +32,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutFile.h"
 #include "tests/support/BattleDriver.h"
+#include "tests/support/OffscreenShot.h"
 
 namespace runemarch::test {
 namespace {
@@ -41,9 +42,9 @@ namespace ui = platform::ui;
 using platform::engine::GameObject;
 using platform::engine::Vec3;
 
-class BattleSceneTest : public ::testing::Test {
+class BattleSceneTest : public ::testing::Test, protected OffscreenShot {
 protected:
-    BattleSceneTest() : metrics(fonts), shot(540, 960, &fonts) {
+    BattleSceneTest() {
         ui::Screen::Set(540, 960);
         ui::FontMetrics::Install(&metrics);
         auto bundle = platform::assets::AssetBundle::LoadFromFile(SpriteStorage::BundlePath());
@@ -68,13 +69,6 @@ protected:
         // The opening holds the turn closed from its first frame until every card has settled.
         game().AdvanceSeconds(1.0);
         return game().StepUntil([] { return BattleDriver::PlayerTurnOpen(); }, 60 * 30);
-    }
-
-    void Shoot(const std::string& name) {
-        shot.Present(render::BuildDrawList());
-        ASSERT_TRUE(shot.ok()) << shot.error();
-        // RUNEMARCH_SHOTS=folder keeps the pictures for a look.
-        if (const char* folder = std::getenv("RUNEMARCH_SHOTS")) shot.SavePng(std::string(folder) + "/" + name + ".png");
     }
 
     static uint32_t Rgb(uint32_t rgba) { return rgba >> 8; }
@@ -169,9 +163,6 @@ protected:
     }
 
     platform::system::LogCapture log;
-    render::FontLibrary fonts;
-    render::TtfFontMetrics metrics;
-    render::OffscreenBackend shot;
     platform::assets::BundleSpriteLookup sprites;
     std::unique_ptr<HeadlessGame> headless = std::make_unique<HeadlessGame>();
 };

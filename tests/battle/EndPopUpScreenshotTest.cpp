@@ -24,6 +24,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 #include "tests/support/BattleDriver.h"
+#include "tests/support/OffscreenShot.h"
 
 namespace runemarch::test {
 namespace {
@@ -33,12 +34,12 @@ namespace ui = platform::ui;
 using platform::engine::GameObject;
 using platform::engine::Vec2;
 
-class EndPopUpScreenshotTest : public ::testing::Test {
+class EndPopUpScreenshotTest : public ::testing::Test, protected OffscreenShot {
 protected:
     // Canvas units per window pixel at 540 x 960 against the 1080 x 1920 reference.
     static constexpr float kPixelsPerUnit = 0.5f;
 
-    EndPopUpScreenshotTest() : metrics(fonts), shot(540, 960, &fonts) {
+    EndPopUpScreenshotTest() {
         ui::Screen::Set(540, 960);
         ui::FontMetrics::Install(&metrics);
         auto bundle = platform::assets::AssetBundle::LoadFromFile(SpriteStorage::BundlePath());
@@ -56,13 +57,6 @@ protected:
     }
 
     TestGame& game() { return headless->game(); }
-
-    void Shoot(const std::string& name) {
-        shot.Present(render::BuildDrawList());
-        ASSERT_TRUE(shot.ok()) << shot.error();
-        // RUNEMARCH_SHOTS=folder keeps the pictures for a look.
-        if (const char* folder = std::getenv("RUNEMARCH_SHOTS")) shot.SavePng(std::string(folder) + "/" + name + ".png");
-    }
 
     // The window pixel (y down) at an offset in canvas units from an object's centre.
     uint32_t PixelNear(const GameObject* o, Vec2 offset = {0, 0}) {
@@ -85,9 +79,6 @@ protected:
     }
 
     platform::system::LogCapture log;
-    render::FontLibrary fonts;
-    render::TtfFontMetrics metrics;
-    render::OffscreenBackend shot;
     platform::assets::BundleSpriteLookup sprites;
     std::unique_ptr<HeadlessGame> headless = std::make_unique<HeadlessGame>();
 };

@@ -31,6 +31,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/support/BattleDriver.h"
+#include "tests/support/OffscreenShot.h"
 
 namespace runemarch::test {
 namespace {
@@ -41,9 +42,9 @@ using platform::engine::GameObject;
 using platform::engine::Vec3;
 using GT = GameSetting::GroupTypes;
 
-class ItemBarSceneTest : public ::testing::Test {
+class ItemBarSceneTest : public ::testing::Test, protected OffscreenShot {
 protected:
-    ItemBarSceneTest() : metrics(fonts), shot(540, 960, &fonts) {
+    ItemBarSceneTest() {
         ui::Screen::Set(540, 960);
         ui::FontMetrics::Install(&metrics);
         auto bundle = platform::assets::AssetBundle::LoadFromFile(SpriteStorage::BundlePath());
@@ -89,11 +90,6 @@ protected:
     static CardBase* WeakestEnemy() { return BattleDriver::Choose().second; }
     void Tap(GameObject* o) { finger().TapAt(finger().ScreenPointOf(o)); }
 
-    void Shoot(const std::string& name) {
-        shot.Present(render::BuildDrawList());
-        ASSERT_TRUE(shot.ok()) << shot.error();
-        if (const char* folder = std::getenv("RUNEMARCH_SHOTS")) shot.SavePng(std::string(folder) + "/" + name + ".png");
-    }
     static std::pair<int, int> ScreenOf(Vec3 world) {
         const Vec3 s = ui::MainView().WorldToScreenPoint(world);
         return {int(s.x), int(float(ui::Screen::height()) - s.y)};
@@ -111,9 +107,6 @@ protected:
     static int Brightness(uint32_t rgb) { return Channel(rgb, 16) + Channel(rgb, 8) + Channel(rgb, 0); }
 
     platform::system::LogCapture log;
-    render::FontLibrary fonts;
-    render::TtfFontMetrics metrics;
-    render::OffscreenBackend shot;
     platform::assets::BundleSpriteLookup sprites;
     std::unique_ptr<HeadlessGame> headless = std::make_unique<HeadlessGame>();
     bool booted = false;

@@ -13,6 +13,7 @@
 #include "platform/render/DrawListBuilder.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/OffscreenBackend.h"
+#include "tests/support/OffscreenShot.h"
 #include "tests/collection/CardInfoFixture.h"
 
 namespace runemarch::test {
@@ -21,11 +22,11 @@ namespace {
 namespace render = platform::render;
 using GS = GameSetting;
 
-class CardInfoScreenshotTest : public CardInfoFixture {
+class CardInfoScreenshotTest : public CardInfoFixture, protected OffscreenShot {
 protected:
-    CardInfoScreenshotTest() : metrics(fonts), shot(540, 960, &fonts) {}
 
     void SetUp() override {
+        nearTolerance = 6;
         platform::ui::Screen::Set(540, 960);
         CardInfoFixture::SetUp();
         platform::ui::FontMetrics::Install(&metrics);
@@ -45,24 +46,6 @@ protected:
         SpriteStorage::ResetStatics();
     }
 
-    void Shoot(const char* name) {
-        shot.Present(render::BuildDrawList());
-        ASSERT_TRUE(shot.ok()) << shot.error();
-        if (const char* folder = std::getenv("RUNEMARCH_SHOTS")) shot.SavePng(std::string(folder) + "/" + name + ".png");
-    }
-    ::testing::AssertionResult Near(int x, int y, uint32_t rgb, int tolerance = 6) const {
-        const uint32_t got = shot.PixelAt(x, y);
-        for (int shift : {24, 16, 8}) {
-            const int a = int((got >> shift) & 0xFF), b = int((rgb >> (shift - 8)) & 0xFF);
-            if (std::abs(a - b) > tolerance) {
-                char text[64];
-                std::snprintf(text, sizeof text, "pixel (%d, %d) is #%06X, not #%06X", x, y, got >> 8, rgb);
-                return ::testing::AssertionFailure() << text;
-            }
-        }
-        return ::testing::AssertionSuccess();
-    }
-
     // A frost hero at level 10 with a poison strike, a heal that opened at 10 and a buff still
     // locked, resistant to freezing and lightning.
     CardDeckInfoPopUp* OpenFrostHero(CardDeckInfoPopUp::Mode mode) {
@@ -79,9 +62,6 @@ protected:
         return popUp;
     }
 
-    render::FontLibrary fonts;
-    render::TtfFontMetrics metrics;
-    render::OffscreenBackend shot;
     platform::assets::BundleSpriteLookup bundleSprites;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/render/DrawListBuilder.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/OffscreenBackend.h"
+#include "tests/support/OffscreenShot.h"
 #include "tests/collection/DeckEditorFixture.h"
 
 namespace runemarch::test {
@@ -20,11 +21,11 @@ namespace {
 
 namespace render = platform::render;
 
-class DeckEditorScreenshotTest : public DeckEditorFixture {
+class DeckEditorScreenshotTest : public DeckEditorFixture, protected OffscreenShot {
 protected:
-    DeckEditorScreenshotTest() : metrics(fonts), shot(540, 960, &fonts) {}
 
     void SetUp() override {
+        nearTolerance = 8;
         platform::ui::Screen::Set(540, 960);
         DeckEditorFixture::SetUp();
         platform::ui::FontMetrics::Install(&metrics);
@@ -44,24 +45,11 @@ protected:
         SpriteStorage::ResetStatics();
     }
 
+    // Pictures arrive and settle first.
     void Shoot(const char* name) {
         platform::assets::TextureLoader::Shared().WaitIdle();
         game.AdvanceSeconds(0.5);
-        shot.Present(render::BuildDrawList());
-        ASSERT_TRUE(shot.ok()) << shot.error();
-        if (const char* folder = std::getenv("RUNEMARCH_SHOTS")) shot.SavePng(std::string(folder) + "/" + name + ".png");
-    }
-    ::testing::AssertionResult Near(int x, int y, uint32_t rgb, int tolerance = 8) const {
-        const uint32_t got = shot.PixelAt(x, y);
-        for (int shift : {24, 16, 8}) {
-            const int a = int((got >> shift) & 0xFF), b = int((rgb >> (shift - 8)) & 0xFF);
-            if (std::abs(a - b) > tolerance) {
-                char text[64];
-                std::snprintf(text, sizeof text, "pixel (%d, %d) is #%06X, not #%06X", x, y, got >> 8, rgb);
-                return ::testing::AssertionFailure() << text;
-            }
-        }
-        return ::testing::AssertionSuccess();
+        OffscreenShot::Shoot(name);
     }
 
     // The game's own cards (their pictures are in the bundle): a deck of three and a hero.
@@ -79,9 +67,6 @@ protected:
         return OpenEditor();
     }
 
-    render::FontLibrary fonts;
-    render::TtfFontMetrics metrics;
-    render::OffscreenBackend shot;
     platform::assets::BundleSpriteLookup bundleSprites;
 };
 

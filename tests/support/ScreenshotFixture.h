@@ -14,12 +14,13 @@
 #include "platform/render/Fonts.h"
 #include "platform/render/OffscreenBackend.h"
 #include "tests/support/ShellFixture.h"
+#include "tests/support/OffscreenShot.h"
 
 namespace runemarch::test {
 
-class ScreenshotFixture : public ShellFixture {
+class ScreenshotFixture : public ShellFixture, protected OffscreenShot {
 protected:
-    ScreenshotFixture() : metrics(fonts), shot(540, 960, &fonts) {
+    ScreenshotFixture() {
         platform::ui::Screen::Set(540, 960);
         SoundManager::SetClipsFolder(RUNEMARCH_SOUNDS_DIR);
         platform::ui::FontMetrics::Install(&metrics);
@@ -38,24 +39,7 @@ protected:
         SpriteStorage::ResetStatics();
     }
 
-    void Shoot(const char* name) {
-        shot.Present(platform::render::BuildDrawList());
-        ASSERT_TRUE(shot.ok()) << shot.error();
-        if (const char* folder = std::getenv("RUNEMARCH_SHOTS")) shot.SavePng(std::string(folder) + "/" + name + ".png");
-    }
     // The pixel's colour as 0xRRGGBB within a small tolerance per channel.
-    ::testing::AssertionResult Near(int x, int y, uint32_t rgb, int tolerance = 4) const {
-        uint32_t got = shot.PixelAt(x, y);
-        for (int shift : {24, 16, 8}) {
-            int a = int((got >> shift) & 0xFF), b = int((rgb >> (shift - 8)) & 0xFF);
-            if (std::abs(a - b) > tolerance) {
-                char text[64];
-                std::snprintf(text, sizeof text, "pixel (%d, %d) is #%06X, not #%06X", x, y, got >> 8, rgb);
-                return ::testing::AssertionFailure() << text;
-            }
-        }
-        return ::testing::AssertionSuccess();
-    }
     // Lets every picture asked for so far arrive and show.
     void LoadPictures() {
         for (int i = 0; i < 3; ++i) {
@@ -65,9 +49,6 @@ protected:
     }
     uint32_t Pixel(int x, int y) const { return shot.PixelAt(x, y) >> 8; }
 
-    platform::render::FontLibrary fonts;
-    platform::render::TtfFontMetrics metrics;
-    platform::render::OffscreenBackend shot;
     platform::assets::BundleSpriteLookup sprites;
 };
 
