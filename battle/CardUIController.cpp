@@ -1,5 +1,6 @@
 #include "battle/CardUIController.h"
 
+#include "battle/BattleLayers.h"
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -372,19 +373,14 @@ bool CardUIController::IsHeroInMode3() const { return AppManager::mode == 3 && c
 // ---------------------------------------------------------------- sorting layers
 
 void CardUIController::SetOrder(bool overrideSorting, int32_t canvasOrder) {
-    if (ui::Canvas* c = canvas.get()) {
-        c->overrideSorting = overrideSorting;
-        c->sortingOrder = canvasOrder;
-    }
-    if (ui::SortingGroup* g = sortingGroup.get()) g->sortingOrder = canvasOrder + 5;
-    sortingOrder = canvasOrder + 10;
+    sortingOrder = BattleLayers::Apply(canvas.get(), sortingGroup.get(), overrideSorting, canvasOrder);
 }
 
-void CardUIController::DisableOrder() { SetOrder(false, -800); }
-void CardUIController::SetOrderDefault() { SetOrder(true, -800); }
-void CardUIController::SetOrderFrontLow() { SetOrder(true, -780); }
-void CardUIController::SetOrderFrontMiddle() { SetOrder(true, -760); }
-void CardUIController::SetOrderFrontMax() { SetOrder(true, -740); }
+void CardUIController::DisableOrder() { SetOrder(false, BattleLayers::kDefault); }
+void CardUIController::SetOrderDefault() { SetOrder(true, BattleLayers::kDefault); }
+void CardUIController::SetOrderFrontLow() { SetOrder(true, BattleLayers::kFrontLow); }
+void CardUIController::SetOrderFrontMiddle() { SetOrder(true, BattleLayers::kFrontMiddle); }
+void CardUIController::SetOrderFrontMax() { SetOrder(true, BattleLayers::kFrontMax); }
 void CardUIController::SetOrderFront(int32_t order) { SetOrder(true, order); }
 
 // ---------------------------------------------------------------- accessors and lifecycle

@@ -1,5 +1,6 @@
 #include "battle/ItemBase.h"
 
+#include "battle/BattleLayers.h"
 #include "battle/ItemTapController.h"
 #include "battle/ParticlePlay.h"
 #include "data/ItemData.h"
@@ -124,19 +125,14 @@ void ItemBase::PlayFX() {
 // ---------------------------------------------------------------- sorting
 
 void ItemBase::SetOrder(bool overrideSorting, int32_t canvasOrder) {
-    if (ui::Canvas* c = canvas.get()) {
-        c->overrideSorting = overrideSorting;
-        c->sortingOrder = canvasOrder;
-    }
-    if (ui::SortingGroup* g = sortingGroup.get()) g->sortingOrder = canvasOrder + 5;
-    sortingOrder = canvasOrder + 10;
+    sortingOrder = BattleLayers::Apply(canvas.get(), sortingGroup.get(), overrideSorting, canvasOrder);
 }
 
-void ItemBase::DisableOrder() { SetOrder(false, -800); }
-void ItemBase::SetOrderDefault() { SetOrder(true, -800); }
-void ItemBase::SetOrderFrontLow() { SetOrder(true, -780); }
-void ItemBase::SetOrderFrontMiddle() { SetOrder(true, -760); }
-void ItemBase::SetOrderFrontMax() { SetOrder(true, -740); }
+void ItemBase::DisableOrder() { SetOrder(false, BattleLayers::kDefault); }
+void ItemBase::SetOrderDefault() { SetOrder(true, BattleLayers::kDefault); }
+void ItemBase::SetOrderFrontLow() { SetOrder(true, BattleLayers::kFrontLow); }
+void ItemBase::SetOrderFrontMiddle() { SetOrder(true, BattleLayers::kFrontMiddle); }
+void ItemBase::SetOrderFrontMax() { SetOrder(true, BattleLayers::kFrontMax); }
 void ItemBase::SetOrderFront(int32_t order) { SetOrder(true, order); }
 
 // ---------------------------------------------------------------- lifetime
