@@ -6,6 +6,7 @@
 #include "app/AppManager.h"
 #include "app/AttributionManager.h"
 #include "app/ConfirmPurchasePopUpController.h"
+#include "app/DebugOptions.h"
 #include "app/IAPManager.h"
 #include "app/InfoPopUpController.h"
 #include "app/LocalizationManager.h"
@@ -145,6 +146,9 @@ bool BootGame(platform::engine::Engine& engine, const BootOptions& options) {
         ui::AssetLinks::templates = Library().get();
     }
     RegisterGameScenes(engine);
+#ifdef RUNEMARCH_DEBUG_CONSOLE
+    DebugOptions::Register();
+#endif
     if (!engine.LoadSceneNow(AppManager::kStartScene)) {
         platform::system::LogError("BootGame: the start scene could not be loaded");
         return false;

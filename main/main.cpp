@@ -284,8 +284,7 @@ int main(int argc, char** argv) {
                                    {"wagon_of_gems", "\u20AC 89,99", "Wagon of gems"}},
                                   20});
     store::StoreService::SetCurrent(&localStore);
-    // TODO(debug console): offer the store's failure switches (SetPurchaseFailure, SetOnSale,
-    // SetHoldDeliveries, SetLoseConfirmations) as debug options once the console exists.
+    // Debug builds offer the store's failure switches as debug options (DebugOptions::Register).
     std::shared_ptr<assets::AssetBundle> bundle = bundleReading.get();
     assets::BundleSpriteLookup sprites(bundle);
     ui::AssetLinks::sprites = &sprites;
