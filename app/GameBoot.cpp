@@ -4,11 +4,14 @@
 
 #include "app/AnalyticsManager.h"
 #include "app/AppManager.h"
+#include "app/AttributionManager.h"
 #include "app/ConfirmPurchasePopUpController.h"
+#include "app/DebugOptions.h"
 #include "app/IAPManager.h"
 #include "app/InfoPopUpController.h"
 #include "app/LocalizationManager.h"
 #include "app/MenuComponents.h"
+#include "app/NotificationManager.h"
 #include "app/PlaceholderScene.h"
 #include "app/ShellLinks.h"
 #include "app/SoundManager.h"
@@ -69,6 +72,9 @@ void RegisterGameComponents() {
     ui::RegisterUiType<LocalizationManager>();
     ui::RegisterUiType<LocalizedText>();
     ui::RegisterUiType<AnalyticsManager>();
+    ui::RegisterUiType<NotificationManager>();
+    ui::RegisterUiType<AttributionManager>();
+    ui::RegisterUiType<AttributionCallbacks>();
     ui::RegisterUiType<IAPManager>();
     ui::RegisterUiType<TimersController>();
     ui::RegisterUiType<ScriptableObjectsLoader>();
@@ -140,6 +146,9 @@ bool BootGame(platform::engine::Engine& engine, const BootOptions& options) {
         ui::AssetLinks::templates = Library().get();
     }
     RegisterGameScenes(engine);
+#ifdef RUNEMARCH_DEBUG_CONSOLE
+    DebugOptions::Register();
+#endif
     if (!engine.LoadSceneNow(AppManager::kStartScene)) {
         platform::system::LogError("BootGame: the start scene could not be loaded");
         return false;

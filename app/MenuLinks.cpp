@@ -17,13 +17,6 @@ using platform::engine::GameObject;
 using platform::prefs::Preferences;
 
 std::function<void(platform::ui::Image*, const std::string&)> MenuLinks::getCardImage;
-std::function<bool()> MenuLinks::notificationOn;
-std::function<void()> MenuLinks::registerForNotif;
-std::function<void()> MenuLinks::cancelNotif;
-
-namespace {
-constexpr const char* kNotificationKey = "notificationOn";
-}  // namespace
 
 GameObject* MenuLinks::Open(const platform::engine::Template* source) {
     auto* engine = platform::engine::Engine::CurrentOrNull();
@@ -59,26 +52,8 @@ void MenuLinks::CloseMap() {
     if (MapController* map = MapController::instance.get()) map->OnCloseClick();
 }
 
-bool MenuLinks::NotificationOn() {
-    if (notificationOn) return notificationOn();
-    return Preferences::GetInt(kNotificationKey, 1) == 1;
-}
-
-void MenuLinks::RegisterForNotif() {
-    if (registerForNotif) registerForNotif();
-    else Preferences::SetInt(kNotificationKey, 1);
-}
-
-void MenuLinks::CancelNotif() {
-    if (cancelNotif) cancelNotif();
-    else Preferences::SetInt(kNotificationKey, 0);
-}
-
 void MenuLinks::Reset() {
     getCardImage = nullptr;
-    notificationOn = nullptr;
-    registerForNotif = nullptr;
-    cancelNotif = nullptr;
 }
 
 }  // namespace runemarch

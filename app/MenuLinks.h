@@ -1,7 +1,6 @@
 #pragma once
 // What the menu's screens need from screens and services built elsewhere, behind small
-// replaceable entry points. The notification service fills them when it exists; until then each
-// falls back to something harmless (the stored switch itself). The campaign map and the shop's and
+// replaceable entry points. The campaign map and the shop's and
 // the inventory's tab switches are asked directly.
 #include <functional>
 #include <string>
@@ -15,11 +14,6 @@ namespace runemarch {
 struct MenuLinks {
     // Replaces SpriteStorage::GetCardImage for card pictures (tests record the keys asked for).
     static std::function<void(platform::ui::Image* image, const std::string& id)> getCardImage;
-    // The reminder switch of the notification service (NotificationManager): its state, and
-    // RegisterForNotif / CancelNotif. Unset: the stored "notificationOn" switch itself.
-    static std::function<bool()> notificationOn;
-    static std::function<void()> registerForNotif;
-    static std::function<void()> cancelNotif;
 
     // A new instance of a template from the template registry, as a scene root; nullptr (the
     // registry has logged) when the template is missing.
@@ -36,9 +30,6 @@ struct MenuLinks {
     // Whether the campaign map is open (MapController::instance), and closing it (OnCloseClick).
     static bool IsMapOpen();
     static void CloseMap();
-    static bool NotificationOn();
-    static void RegisterForNotif();
-    static void CancelNotif();
 
     static void Reset();
 };

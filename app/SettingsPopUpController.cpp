@@ -5,6 +5,7 @@
 #include "app/AnalyticsManager.h"
 #include "app/LocalizationManager.h"
 #include "app/MenuLinks.h"
+#include "app/NotificationManager.h"
 #include "app/SoundManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/system/Application.h"
@@ -44,7 +45,7 @@ void SettingsPopUpController::Start() {
     textOff = LocalizationManager::Localize("PopUps.Settings.Off");
     Draw(buttonSound, textSoundState, SoundManager::GetSoundOn());
     Draw(buttonMusic, textMusicState, SoundManager::GetMusicOn());
-    Draw(buttonNotifications, textNotificationsState, MenuLinks::NotificationOn());
+    Draw(buttonNotifications, textNotificationsState, NotificationManager::IsOn());
     Show();
 }
 
@@ -134,11 +135,11 @@ void SettingsPopUpController::OnMusicSwitchButtonClick() {
 
 void SettingsPopUpController::OnNotifSwitchButtonClick() {
     AnalyticsManager::LogUITap("Notif");
-    if (MenuLinks::NotificationOn()) {
-        MenuLinks::CancelNotif();
+    if (NotificationManager::IsOn()) {
+        NotificationManager::Switch(false);
         Draw(buttonNotifications, textNotificationsState, false);
     } else {
-        MenuLinks::RegisterForNotif();
+        NotificationManager::Switch(true);
         Draw(buttonNotifications, textNotificationsState, true);
     }
 }

@@ -18,7 +18,9 @@
 #include "data/DataHooks.h"
 #include "data/SpriteStorage.h"
 #include "platform/analytics/AppEvents.h"
+#include "platform/analytics/Attribution.h"
 #include "platform/analytics/DesktopAppEvents.h"
+#include "platform/notify/DesktopNotifications.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/BundleSpriteLookup.h"
 #include "platform/assets/TextureLoader.h"
@@ -265,6 +267,12 @@ int main(int argc, char** argv) {
     audio::AudioDevice::SetCurrent(audioDevice.get());
     analytics::DesktopAppEvents appEvents(dataDir);
     analytics::AppEventsService::SetCurrent(&appEvents);
+    // Install attribution on the desktop: conversion data from a file in the data folder, if any.
+    analytics::DesktopAttribution attribution(dataDir);
+    analytics::AttributionService::SetCurrent(&attribution);
+    // Reminders wait in the data folder; those due while the game runs are shown on the desktop.
+    runemarch::platform::notify::DesktopNotifications reminders(dataDir);
+    runemarch::platform::notify::NotificationService::SetCurrent(&reminders);
     // The desktop store: the gem packs as the phone's store lists them, priced in euros; what was
     // paid and not yet granted waits in the data folder.
     store::LocalStore localStore({dataDir / "store_purchases.json", "GooglePlay", "EUR",
@@ -276,8 +284,7 @@ int main(int argc, char** argv) {
                                    {"wagon_of_gems", "\u20AC 89,99", "Wagon of gems"}},
                                   20});
     store::StoreService::SetCurrent(&localStore);
-    // TODO(debug console): offer the store's failure switches (SetPurchaseFailure, SetOnSale,
-    // SetHoldDeliveries, SetLoseConfirmations) as debug options once the console exists.
+    // Debug builds offer the store's failure switches as debug options (DebugOptions::Register).
     std::shared_ptr<assets::AssetBundle> bundle = bundleReading.get();
     assets::BundleSpriteLookup sprites(bundle);
     ui::AssetLinks::sprites = &sprites;
@@ -291,6 +298,7 @@ int main(int argc, char** argv) {
         tween::TweenManager::Install(engine);
         net::InstallNetPump(engine);
         store::InstallStorePump(engine);
+        runemarch::platform::notify::InstallNotificationPump(engine, reminders);
         assets::Install(engine);
         auto fileStore = std::make_unique<prefs::SqlitePreferences>(dataDir / "prefs.sqlite");
         prefs::SqlitePreferences* profileFile = fileStore.get();
@@ -399,6 +407,8 @@ int main(int argc, char** argv) {
     runemarch::DataHooks::Reset();
     ui::AssetLinks::Reset();
     analytics::AppEventsService::SetCurrent(nullptr);
+    analytics::AttributionService::SetCurrent(nullptr);
+    runemarch::platform::notify::NotificationService::SetCurrent(nullptr);
     appEvents.Flush();
     audio::AudioDevice::SetCurrent(nullptr);
     system::Application::Reset();

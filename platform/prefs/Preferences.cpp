@@ -24,7 +24,18 @@ PreferencesStore& Preferences::Current() {
     return *s;
 }
 
+namespace {
+bool& Latched() {
+    static bool latched = false;
+    return latched;
+}
+}  // namespace
+
+void Preferences::LatchWrites() { Latched() = true; }
+bool Preferences::WritesLatched() { return Latched(); }
+
 void Preferences::SetCurrent(std::unique_ptr<PreferencesStore> store) {
+    Latched() = false;
     Slot() = store ? std::move(store) : std::make_unique<MemoryPreferences>();
 }
 

@@ -16,14 +16,25 @@ public:
     static void Reset() { SetCurrent(nullptr); }
 
     static int32_t GetInt(std::string_view key, int32_t defaultValue = 0) { return Current().GetInt(key, defaultValue); }
-    static void SetInt(std::string_view key, int32_t value) { Current().SetInt(key, value); }
+    static void SetInt(std::string_view key, int32_t value) {
+        if (!WritesLatched()) Current().SetInt(key, value);
+    }
     static std::string GetString(std::string_view key, std::string_view defaultValue = {}) {
         return Current().GetString(key, defaultValue);
     }
-    static void SetString(std::string_view key, std::string_view value) { Current().SetString(key, value); }
+    static void SetString(std::string_view key, std::string_view value) {
+        if (!WritesLatched()) Current().SetString(key, value);
+    }
     static bool HasKey(std::string_view key) { return Current().HasKey(key); }
-    static void DeleteKey(std::string_view key) { Current().DeleteKey(key); }
+    static void DeleteKey(std::string_view key) {
+        if (!WritesLatched()) Current().DeleteKey(key);
+    }
+    // Wipes the store; allowed while latched (that is what the latch is for).
     static void DeleteAll() { Current().DeleteAll(); }
+    // From now until the store is replaced, every set and delete of a key is ignored: a wipe that
+    // ends the process latches first, so no save still on its way writes old progress back.
+    static void LatchWrites();
+    static bool WritesLatched();
     // Inside a Transaction the flush is held for its end (true at once); otherwise as the store's.
     static bool Flush();
 

@@ -13,11 +13,13 @@
 
 #include "app/AnalyticsManager.h"
 #include "app/AppManager.h"
+#include "app/AttributionManager.h"
 #include "app/ConfirmPurchasePopUpController.h"
 #include "app/GameBoot.h"
 #include "app/IAPManager.h"
 #include "app/InfoPopUpController.h"
 #include "app/LocalizationManager.h"
+#include "app/NotificationManager.h"
 #include "app/ShellLinks.h"
 #include "app/SoundManager.h"
 #include "app/WarningPopUpController.h"
@@ -35,10 +37,12 @@
 #include "data/ShellHooks.h"
 #include "data/TimersController.h"
 #include "platform/analytics/AppEvents.h"
+#include "platform/analytics/Attribution.h"
 #include "platform/assets/Sprite.h"
 #include "platform/assets/SpriteAtlas.h"
 #include "platform/audio/RecordingAudioDevice.h"
 #include "platform/input/PointerSource.h"
+#include "platform/notify/Notifications.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/system/Application.h"
 #include "platform/ui/Canvas.h"
@@ -93,6 +97,10 @@ inline void ResetShellStatics() {
     SoundManager::ResetStatics();
     SoundManager::SetClipsFolder("");
     AnalyticsManager::ResetStatics();
+    NotificationManager::ResetStatics();
+    AttributionManager::ResetStatics();
+    platform::analytics::AttributionService::SetCurrent(nullptr);
+    platform::notify::NotificationService::SetCurrent(nullptr);
     TimersController::ResetStatics();
     PlayerData::Reset();
     GameSetting::Reset();

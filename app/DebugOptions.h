@@ -1,0 +1,46 @@
+#pragma once
+// The game's test switches and cheats for the debug console, each acting at once when its button
+// is pressed. Compiled in only with RUNEMARCH_DEBUG_CONSOLE (Debug builds and tests): the cheats
+// give away what the shop sells, so players' Release builds have none of them.
+#ifdef RUNEMARCH_DEBUG_CONSOLE
+#include <vector>
+
+#include "platform/notify/Notifications.h"
+
+namespace runemarch {
+
+class DebugOptions {
+public:
+    // Registers every option with the console, in the order the console lists them. When the
+    // current store is the desktop's local store, its failure switches are offered too.
+    static void Register();
+
+    // Wipes the profile: latches every save off first (so nothing still on its way writes old
+    // progress back over the wiped store), deletes every key, flushes, quits.
+    static void Reset();
+    static void ResetCoin();
+    static void AddCoin100();
+    static void ResetGem();
+    static void AddGem1000();
+    static void AddExperience1000();
+    static void AddExperience10000();
+    static void LevelUp();
+    static void Stamina_0();
+    static void RefillStamina();
+    static void AnimSpeedLow();
+    static void AnimSpeedDefault();
+    static void AnimSpeedHigh();
+    static void DisableTutorial();
+    static void LevelWin();
+    static void GiftCards();
+    static void CrashAppFatalError();
+    static void CrashAppAbort();
+    static void CrashAppAccessViolation();
+    static void CrashAppPureVirtualFunction();
+    static void ModeDefault();
+    static void ModeV1();
+    static void ModeV2();
+};
+
+}  // namespace runemarch
+#endif
