@@ -202,7 +202,8 @@ TEST_F(DeckEditorTest, RosterSlotsAreBoughtWithGemsOrLeadToTheShop) {
     };
     for (const Row& row : {Row{"priced as gems", PriceInfo::PurchasedProduct::Gem, "50"}, Row{"no price", PriceInfo::PurchasedProduct::Resource, ""},
                            Row{"price 0", PriceInfo::PurchasedProduct::Resource, "0"}, Row{"not a number", PriceInfo::PurchasedProduct::Resource, "5x"}}) {
-        engine().Destroy(confirm->gameObject());
+        if (ConfirmPurchasePopUpController* open = ConfirmPurchasePopUpController::Instance())
+            engine().Destroy(open->gameObject());
         game.Step();
         prices.prices[0].product = row.product;
         prices.prices[0].price = row.price;
