@@ -3,6 +3,7 @@
 // RUNEMARCH_SHOTS=folder keeps the pictures for a look.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -119,6 +120,46 @@ TEST_F(SummonScreenshotTest, ALongResultRowStartsAtTheLeftEdge) {
     // The first row's picture begins 20 px from the left (40 canvas units of padding).
     EXPECT_GT(Brightness(Rgb(40, 420)), 150) << std::hex << Rgb(40, 420);
     EXPECT_LT(Brightness(Rgb(8, 420)), 90) << std::hex << Rgb(8, 420);
+}
+
+// On the default window: once the carousel rests, the card standing over the viewport's centre
+// is the one the popup names above it and the one lit, both right after opening and after an advance.
+TEST_F(SummonScreenshotTest, TheCardOverTheCentreIsTheNamedAndLitOne) {
+    auto* offer = OpenOffer("Hero");
+    ASSERT_NE(offer, nullptr);
+    GameObject* viewport = game.Find("SummoningInfoPopUp(Clone)/Cards/Viewport");
+    ASSERT_NE(viewport, nullptr);
+    for (double rest : {1.5, 2.7}) {  // at rest, then 1.2 s after the first advance (3 s)
+        Settle(rest);
+        Shoot(rest < 2 ? "summon_carousel" : "summon_carousel_next");
+        SCOPED_TRACE(rest);
+        const float centre = driver.ScreenPointOf(viewport).x;
+        size_t nearest = 0;
+        float best = 1e9f;
+        for (size_t i = 0; i < offer->cards.size(); ++i) {
+            const float d = std::abs(driver.ScreenPointOf(offer->cards[i].get()).x - centre);
+            if (d < best) {
+                best = d;
+                nearest = i;
+            }
+        }
+        EXPECT_LT(best, 20.0f) << "a card rests on the centre (cards stand 225 px apart)";
+        EXPECT_EQ(static_cast<int>(nearest), offer->SnapScrolling()->targetPan);
+        GameObject* card = offer->cards[nearest].get();
+        const auto* data = card->GetComponent<SummoningCardData>();
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(driver.LabelText("CardInfo/Name"), LocalizationManager::Localize(data->CardName()));
+        GameObject* stars = game.Find("SummoningInfoPopUp(Clone)/CardInfo/Stars");
+        ASSERT_NE(stars, nullptr);
+        int shown = 0;
+        for (int s = 0; s < stars->childCount(); ++s) shown += stars->GetChild(s)->activeSelf() ? 1 : 0;
+        EXPECT_EQ(shown, data->Rarity());
+        for (size_t i = 0; i < offer->cards.size(); ++i) {
+            const auto* overlay = offer->cards[i]->GetChild(2)->GetComponent<platform::ui::CanvasGroup>();
+            ASSERT_NE(overlay, nullptr);
+            EXPECT_EQ(overlay->alpha > 0.5f, i == nearest) << "card " << i << " alpha " << overlay->alpha;
+        }
+    }
 }
 
 }  // namespace
