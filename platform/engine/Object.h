@@ -23,6 +23,7 @@ public:
     static void Invalidate(Id id) { Table().Invalidate(id); }
     static Object* Lookup(Id id) { return Table().Lookup(id); }
     static size_t LiveCount() { return Table().LiveCount(); }
+    static uint64_t Invalidations() { return Table().invalidations(); }
 
 private:
     static SlotTable<Object>& Table();
