@@ -26,7 +26,11 @@ public:
     static uint64_t Invalidations() { return Table().invalidations(); }
 
 private:
-    static SlotTable<Object>& Table();
+    // Inline: every Ref read goes through here, thousands of times a frame.
+    static SlotTable<Object>& Table() {
+        static SlotTable<Object> table;
+        return table;
+    }
 };
 
 class Object {
