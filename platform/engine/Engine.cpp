@@ -597,8 +597,16 @@ void Engine::RequestQuit() {
 
 void Engine::Compact() {
     auto dead = [](const auto& r) { return !r; };
-    if (behaviours_.size() > 64) std::erase_if(behaviours_, dead);
-    if (allObjects_.size() > 64) std::erase_if(allObjects_, dead);
+    // An entry reads dead only once some object was destroyed since the list's last sweep.
+    const uint64_t invalidations = ObjectTable::Invalidations();
+    if (behaviours_.size() > 64 && behavioursSwept_ != invalidations) {
+        std::erase_if(behaviours_, dead);
+        behavioursSwept_ = invalidations;
+    }
+    if (allObjects_.size() > 64 && objectsSwept_ != invalidations) {
+        std::erase_if(allObjects_, dead);
+        objectsSwept_ = invalidations;
+    }
     bool anyFinished = false;
     for (auto& r : routines_)
         if (r->finished) anyFinished = true;

@@ -206,6 +206,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Ref<GameObject>> allObjects_;      // load order
     std::vector<Ref<Component>> behaviours_;       // creation order
+    uint64_t objectsSwept_ = 0, behavioursSwept_ = 0;  // ObjectTable::Invalidations() at the last sweeps
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;

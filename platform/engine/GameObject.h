@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -103,9 +105,16 @@ public:
 
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_)
-            if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if constexpr (std::is_final_v<T>) {
+            // Nothing derives from a final type: an exact type test gives the cast's answer
+            // without its walk of the class hierarchy (the layout pass asks this many times a frame).
+            for (const auto& c : components_)
+                if (!c->destroyed_ && typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+        } else {
+            for (const auto& c : components_)
+                if (!c->destroyed_)
+                    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
         return nullptr;
     }
     template <class T>

@@ -23,9 +23,14 @@ public:
     static void Invalidate(Id id) { Table().Invalidate(id); }
     static Object* Lookup(Id id) { return Table().Lookup(id); }
     static size_t LiveCount() { return Table().LiveCount(); }
+    static uint64_t Invalidations() { return Table().invalidations(); }
 
 private:
-    static SlotTable<Object>& Table();
+    // Inline: every Ref read goes through here, thousands of times a frame.
+    static SlotTable<Object>& Table() {
+        static SlotTable<Object> table;
+        return table;
+    }
 };
 
 class Object {

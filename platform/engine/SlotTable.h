@@ -38,7 +38,12 @@ public:
         s.item = nullptr;
         if (++s.generation == 0) s.generation = 1;
         free_.push_back(id.index);
+        ++invalidations_;
     }
+
+    // How many entries were invalidated so far: while it stands still, every handle that read
+    // live still does.
+    uint64_t invalidations() const { return invalidations_; }
 
     T* Lookup(SlotId id) const {
         if (id.generation == 0 || id.index >= slots_.size()) return nullptr;
@@ -60,6 +65,7 @@ private:
     };
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
+    uint64_t invalidations_ = 0;
 };
 
 }  // namespace runemarch::platform::engine

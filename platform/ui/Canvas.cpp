@@ -205,7 +205,8 @@ void UpdateScreenCanvases() {
     const auto& canvases = EnabledList::Of<Canvas>();
     for (size_t i = 0; i < canvases.size(); ++i) {
         Canvas* c = canvases[i];
-        if (!c->isActiveAndEnabled() || !c->isRootCanvas() || c->renderMode != Canvas::RenderMode::ScreenSpace) continue;
+        // The render mode first: the parent walk of isRootCanvas is the costly test.
+        if (!c->isActiveAndEnabled() || c->renderMode != Canvas::RenderMode::ScreenSpace || !c->isRootCanvas()) continue;
         RectTransform* rt = EnsureRect(c->gameObject());
         float sf = c->scaleFactor();
         Vec2 size{float(Screen::width()) / sf, float(Screen::height()) / sf};

@@ -20,7 +20,7 @@ struct ListSlot {
     ListSlot& operator=(const ListSlot&) { return *this; }
 };
 
-class Canvas : public UIBehaviour {
+class Canvas final : public UIBehaviour {
     RM_COMPONENT(Canvas, "Canvas")
 public:
     Canvas() = default;
