@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -232,6 +233,27 @@ TEST_F(BattleSceneTest, ModesOneAndTwoDealOntoTheirOwnFields) {
             EXPECT_TRUE(boss->UI()->label->gameObject()->activeSelf()) << "the boss label";
             EXPECT_FLOAT_EQ(boss->UI()->ScaleDefault(), 1.0f);
         }
+
+        // Mid-attack: the chosen unit has left its slot towards its target and is still drawn there.
+        CardBase* attacker = nullptr;
+        for (const auto& c : *field->GetCards(GameSetting::GroupTypes::Friend))
+            if (c->CardType() == GameSetting::CardTypes::Unit && !attacker) attacker = c.get();
+        CardBase* target = nullptr;
+        for (const auto& c : *field->GetCards(GameSetting::GroupTypes::Enemy))
+            if (c->CardType() != GameSetting::CardTypes::Boss && !target) target = c.get();
+        ASSERT_NE(attacker, nullptr);
+        if (!target) target = boss;  // only bosses left: the boss is the target
+        headless->ui().TapAt(headless->ui().ScreenPointOf(attacker->gameObject()));
+        headless->ui().TapAt(headless->ui().ScreenPointOf(target->gameObject()));
+        ASSERT_TRUE(GameController::instance()->AttackAnimation()) << "the tap started the attack";
+        game().Step(6);
+        Shoot("battle_mode" + std::to_string(mode) + "_attack");
+        const Vec3 now = attacker->gameObject()->transform().position();
+        const Vec3 slot = attacker->UI()->PosDefault();
+        EXPECT_GT(std::fabs(now.x - slot.x) + std::fabs(now.y - slot.y), 0.05f) << "the attacker is on its way";
+        auto [x, y] = ScreenOf(now);
+        EXPECT_GT(Brightness(Rgb(shot.PixelAt(x, y))), 90) << "the attacker is drawn where it flies";
+        game().AdvanceSeconds(3.0);
     }
 }
 
