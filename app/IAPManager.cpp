@@ -122,16 +122,20 @@ store::ProcessingResult IAPManager::ProcessPurchase(const store::PurchaseEvent& 
     }
     // A repeat delivery of a purchase already granted (the confirmation was lost) is only confirmed.
     if (WasGranted(purchased.transactionID)) return store::ProcessingResult::Complete;
-    if (requested && message) {
-        Message granted = std::move(message);
-        message = nullptr;
-        granted(true);
-    } else if (!GrantFromProductId(purchased)) {
-        held_.push_back(purchased);
-        return store::ProcessingResult::Pending;
+    {
+        // The gems and the record that they were given land in one flush: a kill between two
+        // flushes would grant them again when the store hands the purchase over at the next start.
+        Preferences::Transaction grant(true);
+        if (requested && message) {
+            Message granted = std::move(message);
+            message = nullptr;
+            granted(true);
+        } else if (!GrantFromProductId(purchased)) {
+            held_.push_back(purchased);
+            return store::ProcessingResult::Pending;
+        }
+        RememberGranted(purchased.transactionID);
     }
-    RememberGranted(purchased.transactionID);
-    Preferences::Flush();
     return store::ProcessingResult::Complete;
 }
 
@@ -199,12 +203,12 @@ void IAPManager::GrantHeld() {
     held_.clear();
     for (Product& p : waiting) {
         if (!WasGranted(p.transactionID)) {
+            Preferences::Transaction grant(true);  // the grant and its record in one flush
             if (!GrantFromProductId(p)) {
                 held_.push_back(std::move(p));
                 continue;
             }
             RememberGranted(p.transactionID);
-            Preferences::Flush();
         }
         controller->ConfirmPendingPurchase(p);
     }

@@ -103,7 +103,12 @@ TEST_F(IAPManagerTest, APaidPackIsGrantedOnceAfterTheWaitPanelClosesThenFlushedT
     EXPECT_TRUE(iap->purchaseInProgress);
     EXPECT_TRUE(WaitShown());
     // While the store's grant is unconfirmed it is in the purchases file.
+    auto& memory = dynamic_cast<platform::prefs::MemoryPreferences&>(Preferences::Current());
+    const int flushesBefore = memory.FlushCount();
     game.Step(6);
+    // One flush carries the gems and the record that they were given: a kill between two would
+    // grant them again at the next start.
+    EXPECT_EQ(memory.FlushCount() - flushesBefore, 1);
     EXPECT_EQ(calls, (std::vector<std::string>{"120_gems completed"}));
     EXPECT_FALSE(WaitShown());
     EXPECT_FALSE(iap->purchaseInProgress);
