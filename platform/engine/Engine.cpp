@@ -1,8 +1,10 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/system/Log.h"
+#include "platform/system/Misuse.h"
 
 namespace runemarch::platform::engine {
 
@@ -25,12 +27,24 @@ Engine::~Engine() {
         for (auto& r : roots_) roots.emplace_back(r.get());
         DestroyTrees(roots);
     }
+    if (!roots_.empty())
+        system::Misuse("Engine teardown gave up: objects were still made after 8 rounds of OnDestroy ('" +
+                       roots_.front()->name +
+                       "' among them). An OnDestroy creates objects while the engine closes; create nothing "
+                       "there, or check that the engine is not closing first. They are freed without callbacks.");
     roots_.clear();
     routines_.clear();
     if (g_current == this) g_current = nullptr;
 }
 
-Engine& Engine::Current() { return *g_current; }
+Engine& Engine::Current() {
+    if (!g_current) {
+        system::Misuse("Engine::Current() with no live engine: create the Engine first (tests: a TestGame), "
+                       "or ask Engine::CurrentOrNull() where none may be running.");
+        std::abort();  // there is no engine to hand back, in any build
+    }
+    return *g_current;
+}
 Engine* Engine::CurrentOrNull() { return g_current; }
 
 // ---------------------------------------------------------------- frame
@@ -158,7 +172,11 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 void Engine::BeginBuild() { ++buildDepth_; }
 
 void Engine::EndBuild() {
-    if (buildDepth_ == 0) return;
+    if (buildDepth_ == 0) {
+        system::Misuse("Engine::EndBuild() without a BeginBuild(): every EndBuild closes one BeginBuild; pair "
+                       "them in one scope (Instantiate and scene loads already do). Ignored.");
+        return;
+    }
     if (--buildDepth_ > 0) return;
     std::vector<PendingWake> entries;
     entries.swap(pendingWake_);
@@ -308,6 +326,11 @@ void Engine::ProcessDestroys() {
         objs.swap(destroyQueue_);
         DestroyTrees(objs);
     }
+    // What is left waits for the next frame's destroys.
+    if (!destroyQueue_.empty() || !componentDestroyQueue_.empty())
+        system::Misuse("Engine: destroys still queued after 64 rounds at the end of the frame: an OnDestroy or "
+                       "OnDisable destroys (or makes and destroys) objects without end. Break the chain; the rest "
+                       "is carried to the next frame.");
 }
 
 void Engine::DestroyTrees(const std::vector<Ref<GameObject>>& objects) {
@@ -371,6 +394,27 @@ void Engine::TearDown(GameObject* obj) {
             StopRoutinesOf(c);
             if (c->awoken_ && !c->destroyed_) c->OnDestroy();
         }
+    // Whatever an OnDisable or OnDestroy attached to this tree meanwhile missed the walk above.
+    std::vector<GameObject*> lateChildren;
+    bool lateComponents = false;
+    for (GameObject* o : tree) {
+        for (auto& ch : o->children_)
+            if (!ch->destroyPending_) lateChildren.push_back(ch.get());
+        for (auto& c : o->components_) lateComponents = lateComponents || !c->destroyPending_;
+    }
+    if (!lateChildren.empty() || lateComponents) {
+        system::Misuse("Engine: the tree of '" + obj->name +
+                       "' changed while it was being destroyed: an OnDisable or OnDestroy added a child or a "
+                       "component to a dying object. Make it under a live parent or as a root instead. It is "
+                       "torn down with the tree.");
+        std::vector<Ref<Component>> late;
+        for (GameObject* o : tree)
+            for (auto& c : o->components_)
+                if (!c->destroyPending_) late.emplace_back(c.get());
+        for (auto& r : late)
+            if (Component* c = r.get()) TearDownComponent(c);
+        for (GameObject* ch : lateChildren) TearDown(ch);
+    }
     for (auto& r : comps)
         if (Component* c = r.get()) {
             c->destroyed_ = true;
