@@ -31,6 +31,8 @@ constexpr Color kDimTextColor{0.70f, 0.76f, 0.84f, 1};
 constexpr float kCanvasWidth = 1080;
 constexpr float kTitleSize = 50, kStatusSize = 34, kHeadingSize = 40, kButtonTextSize = 34, kInfoSize = 32;
 constexpr float kLineScroll = 120;  // an arrow key moves the list about one row
+// Until a button is pressed the status line says how to work the panel.
+constexpr const char* kHint = "Key ` opens and closes - drag or PgUp/PgDn scrolls";
 
 ui::RectTransform* Rect(GameObject* o) { return ui::EnsureRect(o); }
 
@@ -123,8 +125,11 @@ void DebugOverlay::Build() {
     AddLabel(title, "Debug console", kTitleSize, kTextColor, ui::Label::Alignment::Left);
     GameObject* status = e.CreateObject("Status", header);
     PlaceTopLeft(status, kMargin, 92, {kCanvasWidth - 2 * kMargin - 200, 60});
-    statusLabel_ = AddLabel(status, "", kStatusSize, kDimTextColor, ui::Label::Alignment::Left);
+    statusLabel_ = AddLabel(status, kHint, kStatusSize, kDimTextColor, ui::Label::Alignment::Left);
     statusLabel_->enableWordWrapping = false;
+    statusLabel_->enableAutoSizing = true;  // an option's long name shrinks rather than run under Close
+    statusLabel_->fontSizeMin = 20;
+    statusLabel_->fontSizeMax = kStatusSize;
 
     engine::Ref<DebugOverlay> self(this);
     GameObject* close = MakeButton(e, header, "Close", "Close", kCloseColor, [self] {

@@ -55,6 +55,15 @@ TEST_F(DebugConsoleScreenshotTest, TheOptionsStandReadableOverTheMenu) {
     ASSERT_NE(button, nullptr);
     EXPECT_GE(button->size().y * 0.5f, 40);
     EXPECT_GE(button->size().x * 0.5f, 220);
+
+    // The end of the list: the last options and the reminders under their title.
+    auto* overlay = engine().FindObjectOfType<platform::debug::DebugOverlay>();
+    ASSERT_NE(overlay, nullptr);
+    overlay->scroll()->SetVerticalNormalizedPosition(0);
+    game.Step(2);
+    Shoot("debug_console_end");
+    EXPECT_TRUE(driver.IsTopmostAt("DebugConsole/Panel/Scroll/Content/ModeV2"));
+    EXPECT_EQ(driver.LabelText("DebugConsole/Panel/Scroll/Content/Heading Info"), "Scheduled reminders");
 }
 
 }  // namespace
