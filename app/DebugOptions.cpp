@@ -101,6 +101,7 @@ void DebugOptions::Register() {
         {"Game", "CompleteEpisode", &CompleteEpisode},
         {"Game", "CompleteLevel", &CompleteLevel},
         {"Meta", "GiftCards", &GiftCards},
+        {"Meta", "AddMaterials100", &AddMaterials100},
         {"Crash", "CrashAppFatalError", &CrashAppFatalError},
         {"Crash", "CrashAppAbort", &CrashAppAbort},
         {"Crash", "CrashAppAccessViolation", &CrashAppAccessViolation},
@@ -191,6 +192,13 @@ void DebugOptions::CompleteLevel() {
 }
 
 void DebugOptions::GiftCards() { PlayerData::CHeatAddAllCards(); }
+void DebugOptions::AddMaterials100() {
+    if (!InMenu()) return;
+    for (int32_t i = static_cast<int32_t>(RT::Herbs); i <= static_cast<int32_t>(RT::UnicornHorn); ++i)
+        PlayerData::AddResource(static_cast<RT>(i), 100);
+    AppManager::UpdateCurrency();
+}
+
 void DebugOptions::CrashAppFatalError() { Application::ForceCrash(ForcedCrash::FatalError); }
 void DebugOptions::CrashAppAbort() { Application::ForceCrash(ForcedCrash::Abort); }
 void DebugOptions::CrashAppAccessViolation() { Application::ForceCrash(ForcedCrash::AccessViolation); }

@@ -40,6 +40,9 @@ public:
     // map close through their own back and close buttons.
     static void CompleteLevel();
     static void GiftCards();
+    // Only in the menu: 100 of every crafting material (Herbs to UnicornHorn), so crafting can be
+    // tried by hand; then the currency event.
+    static void AddMaterials100();
     static void CrashAppFatalError();
     static void CrashAppAbort();
     static void CrashAppAccessViolation();
