@@ -29,6 +29,8 @@ public:
     virtual const char* TypeName() const { return "Component"; }
     // A copy for Instantiate; components that cannot be copied return nullptr.
     virtual std::unique_ptr<Component> CloneComponent() const { return nullptr; }
+    // Whether CloneComponent gives a copy.
+    virtual bool Copyable() const { return false; }
     // After a clone of a whole tree: handles that pointed inside the original now point at
     // the copies (the map takes an original object and gives its copy, or itself).
     struct CloneMap {
@@ -120,6 +122,7 @@ public:                                                                         
         if constexpr (std::is_copy_constructible_v<Type>) return std::make_unique<Type>(*this);    \
         else return nullptr;                                                                       \
     }                                                                                              \
+    bool Copyable() const override { return std::is_copy_constructible_v<Type>; }                  \
                                                                                                    \
 private:
 

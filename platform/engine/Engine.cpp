@@ -143,6 +143,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
     obj->creationSeq_ = ++creationSeq_;
     allObjects_.emplace_back(obj);
     if (parent) {
+        obj->shelved_ = parent->shelved_;
         obj->parent_ = parent;
         parent->children_.emplace_back(obj);
         obj->activeInHierarchy_ = parent->activeInHierarchy_;
@@ -462,11 +463,16 @@ GameObject* Engine::CloneTree(const GameObject* src, GameObject* parent, std::ma
 }
 
 GameObject* Engine::Instantiate(const GameObject* original, GameObject* parent) {
+    GameObject* copy = Copy(original, parent);
+    if (copy) copy->name += "(Clone)";
+    return copy;
+}
+
+GameObject* Engine::Copy(const GameObject* original, GameObject* parent) {
     if (!original) return nullptr;
     BeginBuild();
     std::map<Object*, Object*> map;
     GameObject* copy = CloneTree(original, parent, map);
-    copy->name = original->name + "(Clone)";
     struct Mapper : Component::CloneMap {
         std::map<Object*, Object*>* m;
         Object* Map(Object* o) const override {
@@ -479,6 +485,17 @@ GameObject* Engine::Instantiate(const GameObject* original, GameObject* parent) 
         if (auto* c = dynamic_cast<Component*>(to)) c->OnCloned(mapper);
     EndBuild();
     return copy;
+}
+
+GameObject* Engine::TemplateShelf() {
+    if (GameObject* s = shelf_.get(); s && !s->destroyed_) return s;
+    GameObject* s = CreateObject("TemplateShelf");
+    s->shelved_ = true;
+    s->persistent_ = true;
+    s->activeSelf_ = false;
+    s->activeInHierarchy_ = false;
+    shelf_ = s;
+    return s;
 }
 
 GameObject* Engine::Instantiate(const Template& source, GameObject* parent) {
@@ -496,7 +513,7 @@ std::vector<GameObject*> Engine::AllObjects() const {
     out.reserve(allObjects_.size());
     for (auto& r : allObjects_)
         if (GameObject* o = r.get())
-            if (!o->destroyed_) out.push_back(o);
+            if (!o->destroyed_ && !o->shelved_) out.push_back(o);
     return out;
 }
 
@@ -505,7 +522,7 @@ std::vector<GameObject*> Engine::RootObjects() const {
     for (auto& r : roots_)
         if (!r->persistent_ && !r->destroyed_) out.push_back(r.get());
     for (auto& r : roots_)
-        if (r->persistent_ && !r->destroyed_) out.push_back(r.get());
+        if (r->persistent_ && !r->destroyed_ && !r->shelved_) out.push_back(r.get());
     return out;
 }
 
@@ -522,7 +539,7 @@ GameObject* Engine::Find(std::string_view path) const {
     if (parts.empty()) return nullptr;
     for (auto& r : allObjects_) {
         GameObject* o = r.get();
-        if (!o || o->destroyed_ || !o->activeInHierarchy_ || o->name != parts.back()) continue;
+        if (!o || o->destroyed_ || o->shelved_ || !o->activeInHierarchy_ || o->name != parts.back()) continue;
         const GameObject* cur = o;
         bool ok = true;
         for (size_t i = parts.size() - 1; i-- > 0;) {
@@ -542,7 +559,7 @@ std::vector<GameObject*> Engine::FindAll(std::string_view name) const {
     std::vector<GameObject*> out;
     for (auto& r : allObjects_)
         if (GameObject* o = r.get())
-            if (!o->destroyed_ && o->name == name) out.push_back(o);
+            if (!o->destroyed_ && !o->shelved_ && o->name == name) out.push_back(o);
     return out;
 }
 

@@ -124,6 +124,13 @@ public:
     // "(Clone)", and wakes it before returning.
     GameObject* Instantiate(const GameObject* original, GameObject* parent = nullptr);
     GameObject* Instantiate(const Template& source, GameObject* parent = nullptr);
+    // The same copy under its original's name, woken with the outermost build (a template that
+    // builds from a kept original).
+    GameObject* Copy(const GameObject* original, GameObject* parent = nullptr);
+    // An inactive root that survives scene loads and that no lookup, root list or walk sees
+    // (nor anything built under it): where templates keep an original to copy. Nothing on it
+    // wakes, updates or receives a callback; it goes with the engine.
+    GameObject* TemplateShelf();
     void DontDestroyOnLoad(GameObject* object);
     // Holds Awake and OnEnable back while a tree is being built; the outermost release wakes
     // every root built meanwhile (a nested build is woken with the outermost one).
@@ -233,6 +240,7 @@ private:
 
     // Roots of the loaded scene and persistent roots; owned here.
     std::vector<std::unique_ptr<GameObject>> roots_;
+    Ref<GameObject> shelf_;
     std::vector<Ref<GameObject>> allObjects_;      // load order
     std::vector<Ref<Component>> behaviours_;       // creation order
     uint64_t objectsSwept_ = 0, behavioursSwept_ = 0;  // ObjectTable::Invalidations() at the last sweeps
