@@ -187,9 +187,21 @@ std::future<std::shared_ptr<assets::AssetBundle>> OpenSpriteBundle(const char* a
     return std::async(std::launch::async, [path] { return assets::AssetBundle::LoadFromFile(path); });
 }
 
+// Start-up phases for the "First frame shown" line: milliseconds since the process started.
+struct StartUpStamps {
+    std::chrono::steady_clock::time_point mainAt = std::chrono::steady_clock::now();
+    double main = system::MsSinceProcessStart();  // the libraries loaded, static set-up done
+    double window = 0;                            // the window and its renderer open
+    double boot = 0;                              // the start scene built
+    double Now() const {
+        return main + std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - mainAt).count();
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartUpStamps stamps;
     Options opt;
     if (int code = ParseArgs(argc, argv, opt); code >= 0) return code;
     bool offscreen = opt.headless || !opt.screenshot.empty();
@@ -246,6 +258,7 @@ int main(int argc, char** argv) {
         }
         ui::Screen::Set(window->width(), window->height());
         backend = window.get();
+        stamps.window = stamps.Now();
     } else {
         ui::Screen::Reset();
         nullBackend = std::make_unique<render::NullBackend>(ui::Screen::width(), ui::Screen::height());
@@ -329,6 +342,7 @@ int main(int argc, char** argv) {
             code = 1;
         }
 
+        stamps.boot = stamps.Now();
         using Clock = std::chrono::steady_clock;
         bool fixedStep = offscreen && opt.frames >= 0;  // a bounded run without a window: as fast as it goes
         // The game asks for as many frames as it can get; the display's refresh bounds them.
@@ -370,9 +384,11 @@ int main(int argc, char** argv) {
             }
             if (window && (frame == trimAtFrame || frame % kTrimEveryFrames == 0)) system::ReturnFreedMemory();
             if (frame == 1 && window) {
-                char line[96];
-                std::snprintf(line, sizeof line, "First frame shown %.0f ms after the start",
-                              system::MsSinceProcessStart());
+                char line[160];
+                std::snprintf(line, sizeof line,
+                              "First frame shown %.0f ms after the start (main %.0f, window open %.0f, start scene "
+                              "built %.0f)",
+                              stamps.Now(), stamps.main, stamps.window, stamps.boot);
                 system::LogInfo(line);
                 // The slow services start now that the player sees the game.
                 if (lateAudio) lateAudio->Open();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "platform/system/Log.h"
 
@@ -42,6 +43,70 @@ void QuietAlsaErrors() {
     // The library stays loaded for the process: SDL keeps using it.
 }
 
+// SDL2_mixer is opened with the first device rather than linked: the library and the codec
+// libraries it pulls in (FluidSynth with GLib, JACK and PulseAudio; FLAC, Vorbis, Opus, MP3) are
+// 14 of the game's shared libraries, which would all load before main, while the window's sound
+// device opens only after the first frame is shown. Every call below runs on an opened device,
+// so the library is there.
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+
+struct Mixer {
+    decltype(&Mix_OpenAudio) OpenAudio;
+    decltype(&Mix_QuerySpec) QuerySpec;
+    decltype(&Mix_AllocateChannels) AllocateChannels;
+    decltype(&Mix_HaltChannel) HaltChannel;
+    decltype(&Mix_FreeChunk) FreeChunk;
+    decltype(&Mix_CloseAudio) CloseAudio;
+    decltype(&Mix_LoadWAV_RW) LoadWAV_RW;
+    decltype(&Mix_QuickLoad_RAW) QuickLoad_RAW;
+    decltype(&Mix_PlayChannelTimed) PlayChannelTimed;
+    decltype(&Mix_Volume) Volume;
+    decltype(&Mix_Pause) Pause;
+    decltype(&Mix_Paused) Paused;
+    decltype(&Mix_Resume) Resume;
+    decltype(&Mix_Playing) Playing;
+};
+
+const Mixer* g_mixer = nullptr;
+std::string g_mixerFailure;
+
+template <typename F>
+bool Bind(void* lib, const char* name, F& out) {
+    out = reinterpret_cast<F>(dlsym(lib, name));
+    return out != nullptr;
+}
+
+// The mixer's entry points, opened on the first call; null (with g_mixerFailure) when missing.
+const Mixer* OpenMixer() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        static Mixer m{};
+        void* lib = dlopen(kMixerLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* why = dlerror();
+            g_mixerFailure = std::string("the sound library cannot be opened: ") + (why ? why : kMixerLibrary);
+            return;
+        }
+        const bool all = Bind(lib, "Mix_OpenAudio", m.OpenAudio) && Bind(lib, "Mix_QuerySpec", m.QuerySpec) &&
+                         Bind(lib, "Mix_AllocateChannels", m.AllocateChannels) &&
+                         Bind(lib, "Mix_HaltChannel", m.HaltChannel) && Bind(lib, "Mix_FreeChunk", m.FreeChunk) &&
+                         Bind(lib, "Mix_CloseAudio", m.CloseAudio) && Bind(lib, "Mix_LoadWAV_RW", m.LoadWAV_RW) &&
+                         Bind(lib, "Mix_QuickLoad_RAW", m.QuickLoad_RAW) &&
+                         Bind(lib, "Mix_PlayChannelTimed", m.PlayChannelTimed) && Bind(lib, "Mix_Volume", m.Volume) &&
+                         Bind(lib, "Mix_Pause", m.Pause) && Bind(lib, "Mix_Paused", m.Paused) &&
+                         Bind(lib, "Mix_Resume", m.Resume) && Bind(lib, "Mix_Playing", m.Playing);
+        if (!all) {
+            g_mixerFailure = std::string("the sound library ") + kMixerLibrary + " lacks a call the game needs";
+            dlclose(lib);
+            return;
+        }
+        g_mixer = &m;  // stays open for the process: SDL's audio thread may run its code until the end
+    });
+    return g_mixer;
+}
+
+const Mixer& Mix() { return *g_mixer; }
+
 }  // namespace
 
 SdlAudioDevice::SdlAudioDevice() : SdlAudioDevice(Options{}) {}
@@ -74,38 +139,42 @@ SdlAudioDevice::SdlAudioDevice(Options options) {
 }
 
 bool SdlAudioDevice::TryOpen(const Options& options, std::string& error) {
+    if (!OpenMixer()) {
+        error = g_mixerFailure;
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(options.frequency, AUDIO_S16SYS, 2, options.chunkSize) != 0) {
-        error = Mix_GetError();
+    if (Mix().OpenAudio(options.frequency, AUDIO_S16SYS, 2, options.chunkSize) != 0) {
+        error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     sdlAudioUp_ = true;
     int freq = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&freq, &format, &channels);
+    Mix().QuerySpec(&freq, &format, &channels);
     deviceFrequency_ = freq;
     deviceChannels_ = channels;
     deviceFormat_ = format;
     const char* name = SDL_GetCurrentAudioDriver();
     driver_ = name ? name : "";
-    Mix_AllocateChannels(kInitialChannels);
+    Mix().AllocateChannels(kInitialChannels);
     channelOwner_.assign(kInitialChannels, 0);
     return true;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
     if (!sdlAudioUp_) return;
-    Mix_HaltChannel(-1);
+    Mix().HaltChannel(-1);
     for (auto& [key, loaded] : chunks_) {
-        for (auto& [p, c] : loaded.pitched) Mix_FreeChunk(c);
-        if (loaded.chunk) Mix_FreeChunk(loaded.chunk);
+        for (auto& [p, c] : loaded.pitched) Mix().FreeChunk(c);
+        if (loaded.chunk) Mix().FreeChunk(loaded.chunk);
     }
     chunks_.clear();
-    Mix_CloseAudio();
+    Mix().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -137,10 +206,10 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip, float pitch) {
     if (it == chunks_.end()) return nullptr;
     Loaded& loaded = it->second;
     if (!loaded.chunk && !loaded.failed) {
-        loaded.chunk = Mix_LoadWAV(loaded.file.string().c_str());
+        loaded.chunk = Mix().LoadWAV_RW(SDL_RWFromFile(loaded.file.string().c_str(), "rb"), 1);
         if (!loaded.chunk) {
             loaded.failed = true;
-            system::LogError("Audio: cannot read sound file " + loaded.file.string() + " (" + Mix_GetError() + ")");
+            system::LogError("Audio: cannot read sound file " + loaded.file.string() + " (" + SDL_GetError() + ")");
         }
     }
     if (!loaded.chunk) return nullptr;
@@ -169,7 +238,7 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip, float pitch) {
             dst[i * ch + c] = static_cast<Sint16>(std::clamp(v, -32768.0, 32767.0));
         }
     }
-    Mix_Chunk* copy = Mix_QuickLoad_RAW(buf, static_cast<Uint32>(bytes));
+    Mix_Chunk* copy = Mix().QuickLoad_RAW(buf, static_cast<Uint32>(bytes));
     if (!copy) {
         SDL_free(buf);
         return loaded.chunk;
@@ -196,16 +265,16 @@ VoiceId SdlAudioDevice::Play(const ClipPtr& clip, float volume, float pitch, boo
     }
     Mix_Chunk* chunk = ChunkFor(*clip, pitch);
     if (!chunk) return 0;
-    int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int ch = Mix().PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
     if (ch < 0 && static_cast<int>(channelOwner_.size()) < kMaxChannels) {
         // Every channel is busy: a burst of effects. Grow the mixer and try once more.
         const int grown = std::min(kMaxChannels, static_cast<int>(channelOwner_.size()) * 2);
-        Mix_AllocateChannels(grown);
+        Mix().AllocateChannels(grown);
         channelOwner_.resize(static_cast<size_t>(grown), 0);
-        ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        ch = Mix().PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
     }
     if (ch < 0) return 0;
-    Mix_Volume(ch, MixVolume(volume));
+    Mix().Volume(ch, MixVolume(volume));
     const VoiceId id = ++nextVoice_;
     const size_t slot = static_cast<size_t>(ch);
     if (slot >= channelOwner_.size()) channelOwner_.resize(slot + 1, 0);
@@ -217,31 +286,31 @@ VoiceId SdlAudioDevice::Play(const ClipPtr& clip, float volume, float pitch, boo
 
 void SdlAudioDevice::SetVolume(VoiceId voice, float volume) {
     if (mode_ == Mode::Silent) return silent_.SetVolume(voice, volume);
-    if (int ch = ChannelOf(voice); ch >= 0) Mix_Volume(ch, MixVolume(volume));
+    if (int ch = ChannelOf(voice); ch >= 0) Mix().Volume(ch, MixVolume(volume));
 }
 
 void SdlAudioDevice::Pause(VoiceId voice) {
     if (mode_ == Mode::Silent) return silent_.Pause(voice);
     if (int ch = ChannelOf(voice); ch >= 0) {
-        Mix_Pause(ch);
+        Mix().Pause(ch);
         // The mixer stamps a pause with SDL's millisecond ticks, and a stamp of 0 reads as "not
         // paused": a pause within the first millisecond after start-up is lost. Once more, then.
-        if (!Mix_Paused(ch)) {
+        if (!Mix().Paused(ch)) {
             SDL_Delay(1);
-            Mix_Pause(ch);
+            Mix().Pause(ch);
         }
     }
 }
 
 void SdlAudioDevice::Resume(VoiceId voice) {
     if (mode_ == Mode::Silent) return silent_.Resume(voice);
-    if (int ch = ChannelOf(voice); ch >= 0) Mix_Resume(ch);
+    if (int ch = ChannelOf(voice); ch >= 0) Mix().Resume(ch);
 }
 
 void SdlAudioDevice::Stop(VoiceId voice) {
     if (mode_ == Mode::Silent) return silent_.Stop(voice);
     if (int ch = ChannelOf(voice); ch >= 0) {
-        Mix_HaltChannel(ch);
+        Mix().HaltChannel(ch);
         channelOwner_[static_cast<size_t>(ch)] = 0;
     }
     voiceChannel_.erase(voice);
@@ -249,7 +318,7 @@ void SdlAudioDevice::Stop(VoiceId voice) {
 
 void SdlAudioDevice::StopAll() {
     if (mode_ == Mode::Silent) return silent_.StopAll();
-    Mix_HaltChannel(-1);
+    Mix().HaltChannel(-1);
     std::fill(channelOwner_.begin(), channelOwner_.end(), 0);
     voiceChannel_.clear();
 }
@@ -257,13 +326,13 @@ void SdlAudioDevice::StopAll() {
 bool SdlAudioDevice::IsPlaying(VoiceId voice) const {
     if (mode_ == Mode::Silent) return silent_.IsPlaying(voice);
     const int ch = ChannelOf(voice);
-    return ch >= 0 && Mix_Playing(ch) && !Mix_Paused(ch);
+    return ch >= 0 && Mix().Playing(ch) && !Mix().Paused(ch);
 }
 
 bool SdlAudioDevice::IsPaused(VoiceId voice) const {
     if (mode_ == Mode::Silent) return silent_.IsPaused(voice);
     const int ch = ChannelOf(voice);
-    return ch >= 0 && Mix_Playing(ch) && Mix_Paused(ch);
+    return ch >= 0 && Mix().Playing(ch) && Mix().Paused(ch);
 }
 
 }  // namespace runemarch::platform::audio

@@ -1,20 +1,14 @@
 #include "platform/net/CurlHttpClient.h"
 
-#include <curl/curl.h>
-
 #include <chrono>
 #include <cmath>
 
+#include "platform/net/CurlLibrary.h"
 #include "platform/system/Log.h"
 
 namespace runemarch::platform::net {
 namespace {
 using Clock = std::chrono::steady_clock;
-
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Transfer {
     HttpResponse* response = nullptr;
@@ -81,42 +75,42 @@ bool IsWebUrl(const std::string& url) {
 }
 
 // One request and response, no redirects followed.
-HttpResponse PerformOnce(const std::string& url, long timeoutMs, size_t maxBody, const std::function<bool()>& aborted,
+HttpResponse PerformOnce(const CurlApi& curl, const std::string& url, long timeoutMs, size_t maxBody, const std::function<bool()>& aborted,
                          std::string* redirectTo) {
     HttpResponse r;
     r.url = url;
-    CURL* h = curl_easy_init();
+    CURL* h = curl.easy_init();
     if (!h) return Fail(HttpError::Failed, "could not create a transfer");
     char errbuf[CURL_ERROR_SIZE] = {0};
     Transfer t{&r, maxBody, false, aborted};
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // time-outs without signals: safe on worker threads
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(h, CURLOPT_USERAGENT, "Runemarch/0.1");
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    const CURLcode rc = curl_easy_perform(h);
-    const std::string text = errbuf[0] ? errbuf : curl_easy_strerror(rc);
+    curl.easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // time-outs without signals: safe on worker threads
+    curl.easy_setopt(h, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl.easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl.easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl.easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+    curl.easy_setopt(h, CURLOPT_USERAGENT, "Runemarch/0.1");
+    curl.easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
+    curl.easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
+    curl.easy_setopt(h, CURLOPT_WRITEDATA, &t);
+    curl.easy_setopt(h, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl.easy_setopt(h, CURLOPT_HEADERDATA, &t);
+    curl.easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl.easy_setopt(h, CURLOPT_XFERINFODATA, &t);
+    curl.easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    const CURLcode rc = curl.easy_perform(h);
+    const std::string text = errbuf[0] ? errbuf : curl.easy_strerror(rc);
     switch (rc) {
         case CURLE_OK: {
             long status = 0;
-            curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+            curl.easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
             r.status = static_cast<int>(status);
             r.error = HttpError::None;
             char* location = nullptr;
-            if (redirectTo && curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+            if (redirectTo && curl.easy_getinfo(h, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
                 *redirectTo = location;
             break;
         }
@@ -134,12 +128,14 @@ HttpResponse PerformOnce(const std::string& url, long timeoutMs, size_t maxBody,
         default: r = Fail(HttpError::Failed, text); break;
     }
     r.url = url;
-    curl_easy_cleanup(h);
+    curl.easy_cleanup(h);
     return r;
 }
 
 HttpResponse Perform(const std::string& url, const HttpRequestOptions& options, const std::function<bool()>& aborted) {
     if (!IsWebUrl(url)) return Fail(HttpError::InvalidUrl, "not an http or https address: " + url.substr(0, 200));
+    const CurlApi* curl = Curl();  // opens libcurl on the first request
+    if (!curl) return Fail(HttpError::Failed, CurlFailure());
     double seconds = options.timeoutSeconds;
     if (!std::isfinite(seconds) || seconds <= 0) seconds = 10.0;
     if (seconds > 86400) seconds = 86400;
@@ -149,7 +145,7 @@ HttpResponse Perform(const std::string& url, const HttpRequestOptions& options, 
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return Fail(HttpError::Timeout, "time-out before the redirect could be followed");
         std::string next;
-        HttpResponse r = PerformOnce(current, static_cast<long>(left), options.maxBodyBytes, aborted,
+        HttpResponse r = PerformOnce(*curl, current, static_cast<long>(left), options.maxBodyBytes, aborted,
                                      options.followSameHostRedirects ? &next : nullptr);
         const bool redirect = r.ok() && (r.status == 301 || r.status == 302 || r.status == 303 || r.status == 307 || r.status == 308);
         if (!redirect || next.empty() || hop >= options.maxRedirects || !SameOrigin(current, next)) return r;
@@ -159,20 +155,22 @@ HttpResponse Perform(const std::string& url, const HttpRequestOptions& options, 
 }  // namespace
 
 bool SameOrigin(const std::string& a, const std::string& b) {
-    auto parts = [](const std::string& u, std::string& scheme, std::string& host, std::string& port) {
-        CURLU* h = curl_url();
+    const CurlApi* curl = Curl();
+    if (!curl) return false;
+    auto parts = [curl](const std::string& u, std::string& scheme, std::string& host, std::string& port) {
+        CURLU* h = curl->url();
         if (!h) return false;
-        bool ok = curl_url_set(h, CURLUPART_URL, u.c_str(), 0) == CURLUE_OK;
+        bool ok = curl->url_set(h, CURLUPART_URL, u.c_str(), 0) == CURLUE_OK;
         auto get = [&](CURLUPart part, std::string& out, unsigned flags) {
             char* v = nullptr;
-            if (curl_url_get(h, part, &v, flags) != CURLUE_OK) return false;
+            if (curl->url_get(h, part, &v, flags) != CURLUE_OK) return false;
             out = v;
-            curl_free(v);
+            curl->free(v);
             return true;
         };
         ok = ok && get(CURLUPART_SCHEME, scheme, 0) && get(CURLUPART_HOST, host, 0) &&
              get(CURLUPART_PORT, port, CURLU_DEFAULT_PORT);
-        curl_url_cleanup(h);
+        curl->url_cleanup(h);
         for (auto& c : host)
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         return ok;
@@ -181,7 +179,8 @@ bool SameOrigin(const std::string& a, const std::string& b) {
     return parts(a, s1, h1, p1) && parts(b, s2, h2, p2) && s1 == s2 && h1 == h2 && p1 == p2;
 }
 
-CurlHttpClient::CurlHttpClient() { GlobalInit(); }
+// libcurl opens with the first request (CurlLibrary.h), not with the client.
+CurlHttpClient::CurlHttpClient() = default;
 
 CurlHttpClient::~CurlHttpClient() {
     stopping_ = true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/render/SdlDrawer.h"
+#include "platform/render/WindowRenderer.h"
 #include "platform/system/Log.h"
 
 namespace runemarch::platform::render {
@@ -16,6 +17,9 @@ SdlWindowBackend::SdlWindowBackend(const std::string& title, int width, int heig
         ownFonts_ = std::make_unique<FontLibrary>();
         fonts_ = ownFonts_.get();
     }
+    // Decided before the video subsystem starts, so nothing opens OpenGL on the software path.
+    const RendererChoice choice = ChooseWindowRenderer(ProbeRenderHost());
+    if (choice.framebufferWithoutGl) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the variable still wins
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("Cannot open a display: ") + SDL_GetError();
         return;
@@ -39,15 +43,20 @@ SdlWindowBackend::SdlWindowBackend(const std::string& title, int width, int heig
         error_ = std::string("Cannot open a window: ") + SDL_GetError();
         return;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (choice.renderer == WindowRenderer::Software) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    } else {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer_) {
         error_ = std::string("Cannot make a renderer for the window: ") + SDL_GetError();
         return;
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name)
-        system::LogInfo(std::string("Window renderer: ") + info.name);
+        system::LogInfo(std::string("Window renderer: ") + info.name + " (" + choice.reason + ")");
     drawer_ = std::make_unique<SdlDrawer>(renderer_, *fonts_);
     drawer_->SetReleasePixelsAfterUpload(true);  // the renderer keeps its own copy of every picture
 }

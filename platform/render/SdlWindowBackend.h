@@ -1,6 +1,7 @@
 #pragma once
 // The player's window: resizable, 540 x 960 by default, drawn with SDL's accelerated renderer
-// when there is one and its software renderer otherwise.
+// where the machine has graphics hardware and its software renderer otherwise, or when the
+// accelerated one cannot start (WindowRenderer.h says how it is chosen).
 #include <memory>
 #include <string>
 

@@ -10,6 +10,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/net/CurlHttpClient.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/NetPump.h"
 
 using namespace runemarch::platform::net;
@@ -93,6 +94,19 @@ bool PumpUntil(HttpClient& client, F done) {
     return true;
 }
 }  // namespace
+
+// The game's start does not pay for libcurl and its TLS libraries: they open with the first request.
+TEST(CurlHttpClientTest, TheNetworkLibraryOpensWithTheFirstRequestNotWithTheClient) {
+    if (CurlOpened()) GTEST_SKIP() << "an earlier test in this process opened it";
+    CurlHttpClient client;
+    EXPECT_FALSE(CurlOpened());
+    EXPECT_EQ(client.Get("ftp://127.0.0.1/").error, HttpError::InvalidUrl);  // refused before any transfer
+    EXPECT_FALSE(CurlOpened());
+    LocalServer server;
+    const HttpResponse r = client.Get(server.Url("/"), {.timeoutSeconds = 2.5});
+    EXPECT_TRUE(r.ok()) << r.errorText;
+    EXPECT_TRUE(CurlOpened());
+}
 
 TEST(CurlHttpClientTest, GoodResponseCarriesStatusHeadersAndBody) {
     LocalServer server;
