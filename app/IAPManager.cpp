@@ -216,8 +216,14 @@ void IAPManager::GrantHeld() {
 
 bool IAPManager::WasGranted(const std::string& transactionID) {
     if (transactionID.empty()) return false;
-    const std::string list = ";" + Preferences::GetString(kGrantedKey, "") + ";";
-    return list.find(";" + transactionID + ";") != std::string::npos;
+    // Built by appending: GCC 12's -Wrestrict misreads the operator+ chain in Release.
+    std::string list(1, ';');
+    list += Preferences::GetString(kGrantedKey, "");
+    list += ';';
+    std::string needle(1, ';');
+    needle += transactionID;
+    needle += ';';
+    return list.find(needle) != std::string::npos;
 }
 
 void IAPManager::RememberGranted(const std::string& transactionID) {
