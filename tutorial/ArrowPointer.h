@@ -61,12 +61,14 @@ public:
     bool TurnedOver() const { return turnedOver_; }
     bool Mirrored() const { return mirrored_; }
 
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
     static void DeclareFields(platform::ui::Fields<ArrowPointer>& f);
 
 private:
     platform::engine::Routine Begin();
+    bool closing_ = false;
     bool turnedOver_ = false;
     bool mirrored_ = false;
 };

@@ -43,12 +43,15 @@ public:
     void SetSortingOrder(int order);
     void SetPosition();
 
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
     static void DeclareFields(platform::ui::Fields<TutorialInfo>& f);
 
 private:
     platform::engine::Routine Begin();
+    float maxTextWidth_ = 760.0f;  // the label's width in the template: where the text wraps
+    bool closing_ = false;
 };
 
 }  // namespace runemarch

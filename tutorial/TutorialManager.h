@@ -108,7 +108,8 @@ public:
     std::vector<std::string> stageID{"1", "2", "3", "4", "5", "6", "7", "8", "-"};
     // Restored by AbortStage when a script changed them (scripts set these when they do).
     std::optional<AppManager::Difficult> savedHardMode;
-    std::optional<int32_t> savedOrderOffset;
+    std::optional<int32_t> savedOrderOffset;  // AppManager::orderOffset
+    std::optional<int32_t> savedOrder;        // AppManager::order (the popup base raised by SetOrder(+N))
 
     // ---- what other parts of the game call (through `instance`) ----
     static TutorialManager* Instance() { return instance.get(); }
@@ -211,9 +212,21 @@ public:
     // Starts a stage or hint sequence owned by the guide (public for tests).
     platform::engine::RoutineHandle Run(Routine routine);
 
+    // Reads the two stored texts into the table and the hint flags (both forms, pieces that are
+    // not numbers skipped); public for tests.
+    void ReadStored();
+
 private:
+    struct Lifted {
+        Ref<GameObject> control;
+        Ref<platform::ui::Canvas> canvas;
+        bool added = false;
+        int order = 0;
+        bool overrideSorting = false;
+    };
     ArrowPointer* MakePointer(const platform::engine::Template* prefab);
-    std::vector<Ref<GameObject>> lifted_;  // controls given an added canvas by Lift
+    std::vector<Lifted> lifted_;
+    platform::tween::Tween maskTween_;
 };
 
 }  // namespace runemarch
