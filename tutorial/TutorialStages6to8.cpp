@@ -140,7 +140,7 @@ Routine TutorialManager::Stage6(bool full) {
 
     if (!Need(deckBTN.get(), kStage, "the deck button went away")) co_return;
     FingerOn(deckBTN.get());
-    TextAt(FirstPointer(), "Tutorial.Stage_6.Text_1");
+    TextAt(FirstPointer(), "TutorialStages6to8.Stage_6.Text_1");
     co_await WaitForSeconds(kStep);
 
     SetOrder(deckBTN.get(), kTapOrder);
@@ -364,7 +364,7 @@ Routine TutorialManager::Stage8() {
 
     if (!Need(deckBTN.get(), kStage, "the deck button went away")) co_return;
     FingerOn(deckBTN.get());
-    TextAt(FirstPointer(), "Tutorial.Stage_8.Text_1");
+    TextAt(FirstPointer(), "TutorialStages6to8.Stage_8.Text_1");
     co_await WaitForSeconds(kStep);
 
     SetOrder(deckBTN.get(), kTapOrder);
@@ -439,7 +439,7 @@ Routine TutorialManager::Stage8() {
 
     if (!Need(card.get(), kStage, "the sacrifice tile went away")) co_return;
     FingerOn(card.get());
-    TextAt(FirstPointer(), "Tutorial.Stage_8.Text_2");
+    TextAt(FirstPointer(), "TutorialStages6to8.Stage_8.Text_2");
     SetOrder(card.get(), kTapOrder);
     const CardUI* tile = card->GetComponent<CardUI>();
     Ref<GameObject> cardSelected = Need(tile ? tile->isSelectedForLevelUpImg.get() : nullptr, kStage,
@@ -459,7 +459,7 @@ Routine TutorialManager::Stage8() {
 
     GameObject* dummy = Need(Find("TutorialDummy"), kStage, "the deck editor has no \"TutorialDummy\"");
     if (!dummy) co_return;
-    TextAt(dummy, "Tutorial.Stage_8.Text_3", true);
+    TextAt(dummy, "TutorialStages6to8.Stage_8.Text_3", true);
     co_await WaitForSecondsRealtime(kStep);
 
     co_await Next();
@@ -575,7 +575,7 @@ Routine TutorialManager::BossDisclaimer() {
 
     if (!Need(card.get(), kHint, "boss disclaimer: the boss card went away")) co_return;
     ArrowOn(card->gameObject());
-    TextAt(FirstPointer(), "Tutorial.Small_1.Text_1", true);
+    TextAt(FirstPointer(), "TutorialStages6to8.Small_1.Text_1", true);
     co_await WaitForSeconds(kStep);
 
     co_await Next();
