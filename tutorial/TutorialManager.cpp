@@ -546,7 +546,10 @@ void TutorialManager::OnDestroy() {
     fadeTween.Kill();
     hideTween.Kill();
     maskTween_.Kill();
-    if (instance.get() == this) instance.reset();
+    if (instance.get() != this) return;
+    instance.reset();
+    // Its sequences stop with it; a lesson that froze the battle must not leave it frozen.
+    if (Engine* engine = Engine::CurrentOrNull()) engine->SetTimeScale(1.0f);
 }
 
 void TutorialManager::DeclareFields(ui::Fields<TutorialManager>& f) {
