@@ -1,4 +1,5 @@
 #include "tools/validator/ContentValidator.h"
+#include "tools/validator/TutorialScripts.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -908,6 +909,7 @@ void Checker::Run() {
     CheckEconomy();
     CheckSummoning();
     CheckTutorial();
+    CheckTutorialScripts(paths, report);
 }
 
 }  // namespace
