@@ -20,7 +20,7 @@ void Write(const fs::path& p, const std::string& text) {
 TEST(TutorialScripts, NamesEveryTextAndObjectTheContentLacks) {
     const fs::path root = fs::temp_directory_path() / ("rm_tutorial_scripts_" + std::to_string(::getpid()));
     fs::remove_all(root);
-    Write(root / "tutorial/Stage.cpp", R"(
+    Write(root / "tutorial/Stage.cpp", R"src(
         auto* a = Need(Find("DeckBTN"), 3, "x");
         auto* b = Need(Find("PlayerDecksScroll/Viewport/Missing"), 3, "x");
         co_await TapAs(c, "ContinueBTN");
@@ -30,7 +30,7 @@ TEST(TutorialScripts, NamesEveryTextAndObjectTheContentLacks) {
         std::string k = "TutorialStage1.Stage_1.Text_" + std::to_string(n);
         std::string j = "TutorialStage1.Stage_2.Text_" + std::to_string(n);
         e.FindAll("Default_Ball(Clone)");
-    )");
+    )src");
     Write(root / "assets/localization/TutorialStages6to8.csv", "Key,English\nStage_6.Text_1,Open the deck!\n");
     Write(root / "assets/localization/TutorialStage1.csv", "Key,English\nStage_1.Text_1,Hello\r\n");
     Write(root / "assets/layouts/scenes/Menu.json",

@@ -86,7 +86,7 @@ TutorialLookups ReadTutorialLookups(const std::string& scriptsFolder) {
     static const std::regex text(R"re("(Tutorial[A-Za-z0-9]*\.[A-Za-z0-9_.]+)")re");
     // Lookups by name or path, and the watched taps.
     static const std::regex find(R"re(\b(?:Find|FindAll|FindChild)\(\s*"([^"]+)")re");
-    static const std::regex tap(R"re(\bTapAs\([^;"]*?,\s*"([^"]+)")re");
+    static const std::regex tap(R"re(\bTapAs\([^;]*?,\s*"([^"]+)"\s*\))re");
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(scriptsFolder, ec)) {
         if (entry.path().extension() != ".cpp") continue;
