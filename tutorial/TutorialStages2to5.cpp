@@ -296,8 +296,10 @@ Routine TutorialManager::Stage3() {
     if (missing(TextAt(FirstPointer(), "TutorialStages2to5.Stage_3.Text_3"), "the help bubble")) co_return;
     SetOwnCanvas(freePosCanvas.get(), true, kTapOrder);
     // A filled slot is named after its card: only a card placed into this slot moves the stage on.
+    // (The name is read by reference: it lives in this sequence's frame, and a lambda in a wait
+    // holds nothing that needs destroying.)
     const std::string freePosName = freePos->name;
-    co_await WaitUntil([freePos, freePosName] { return !freePos || freePos->name != freePosName; });
+    co_await WaitUntil([freePos, &freePosName] { return !freePos || freePos->name != freePosName; });
     if (missing(freePos.get(), "the fourth deck slot")) co_return;
     undo.Clear();  // the editor puts its own scroll views back after a placement
     if (ui::Canvas* c = freePosCanvas.get()) c->overrideSorting = false;
