@@ -7,6 +7,12 @@
 #include "platform/system/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LayoutFile.h"
+#include "battle/FieldController.h"
+#include "battle/CardBase.h"
+#include "platform/assets/BundleSpriteLookup.h"
+#include "platform/assets/TextureLoader.h"
+#include "tests/support/BattleDriver.h"
+#include "tests/support/OffscreenShot.h"
 #include "tests/support/ShellFixture.h"
 #include "tutorial/TutorialManager.h"
 
@@ -443,3 +449,77 @@ TEST_F(TutorialCoreTest, PointersAndBubblesPlaceThemselvesAndFadeInRealTimeWhile
 
 }  // namespace
 }  // namespace runemarch
+
+// ---- the look, over a real battle ----
+
+namespace runemarch::test {
+namespace {
+
+class TutorialShotTest : public ::testing::Test, protected OffscreenShot {
+protected:
+    TutorialShotTest() {
+        platform::ui::Screen::Set(540, 960);
+        platform::ui::FontMetrics::Install(&metrics);
+        auto bundle = platform::assets::AssetBundle::LoadFromFile(SpriteStorage::BundlePath());
+        sprites.SetBundle(bundle);
+        platform::ui::AssetLinks::sprites = &sprites;
+        DataHooks::openSpriteBundle = [bundle] { SpriteStorage::Setup(bundle); };
+        platform::assets::Install(headless->game().engine());
+        TutorialManager::ResetStatics();
+    }
+    ~TutorialShotTest() override {
+        headless.reset();
+        platform::ui::FontMetrics::Install(nullptr);
+        SpriteStorage::ResetStatics();
+        DataHooks::openSpriteBundle = nullptr;
+        TutorialManager::ResetStatics();
+    }
+    // The pixel (y down) of a point of the guide's canvas, given relative to its centre.
+    static std::pair<int, int> PixelOf(platform::engine::Vec3 local) {
+        return {int(270 + local.x * 0.5f), int(480 - local.y * 0.5f)};
+    }
+    uint32_t Rgb(std::pair<int, int> p) const { return shot.PixelAt(p.first, p.second) >> 8; }
+
+    platform::assets::BundleSpriteLookup sprites;
+    std::unique_ptr<HeadlessGame> headless = std::make_unique<HeadlessGame>();
+};
+
+TEST_F(TutorialShotTest, AnArrowAndABubbleOverTheDimmedBattle) {
+    // The first battle of a fresh profile; its stage is stopped and given back at once (the
+    // abort), and the toolkit is driven by hand.
+    TestGame& game = headless->game();
+    headless->KeepTutorial();
+    ASSERT_TRUE(headless->BootToFirstBattle()) << headless->error();
+    TutorialManager* guide = TutorialManager::Instance();
+    ASSERT_NE(guide, nullptr);
+    game.engine().StopRoutinesOf(guide);
+    guide->AbortStage(1, "nothing (a picture of the toolkit)");
+    game.AdvanceSeconds(1.0);
+    ASSERT_TRUE(game.StepUntil([] { return BattleDriver::PlayerTurnOpen(); }, 60 * 30));
+    CardList* cards = FieldController::instance()->GetCards(GameSetting::GroupTypes::Friend);
+    ASSERT_TRUE(cards && !cards->empty());
+    GameObject* hp = (*cards)[0]->gameObject()->FindChild("Transform/Canvas/HpPanel");
+    ASSERT_NE(hp, nullptr);
+
+    guide->Freeze();
+    guide->Dim();
+    ArrowPointer* arrow = guide->ArrowOn(hp);
+    TutorialInfo* bubble = guide->TextAt(guide->FirstPointer(), "Tutorial.TapToContinue");
+    ASSERT_TRUE(arrow && bubble);
+    game.AdvanceRealSeconds(0.5);
+    Shoot("tutorial_arrow_bubble");
+    // The arrow's gold at its middle; the bubble's cream frame beside its text; the dim around.
+    const uint32_t gold = Rgb(PixelOf(arrow->arrowRect->localPosition()));
+    EXPECT_GT((gold >> 16) & 0xFF, 200u);
+    EXPECT_LT(gold & 0xFF, 140u);
+    platform::engine::Vec3 edge = bubble->infoRect->localPosition();
+    edge.x -= bubble->infoRect->size().x / 2 - 30;
+    const uint32_t cream = Rgb(PixelOf(edge));
+    EXPECT_GT((cream >> 16) & 0xFF, 200u);
+    EXPECT_GT(cream & 0xFF, 170u);
+    EXPECT_TRUE(Near(20, 20, 0x000000, 70));
+    guide->Unfreeze();
+}
+
+}  // namespace
+}  // namespace runemarch::test
