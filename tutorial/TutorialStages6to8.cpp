@@ -133,12 +133,12 @@ Routine TutorialManager::Stage6(bool full) {
     co_await WaitForSeconds(kStep);
 
     Dim();
-    Ref<GameObject> deckBTN = Need(Find("DeckBTN"), kStage, "the menu has no \"DeckBTN\"");
+    Ref<GameObject> deckBTN = Need(Find("DeckBTN"), kStage, "the menu's \"DeckBTN\"");
     if (!deckBTN) co_return;
     Lift(deckBTN.get(), kLiftOrder);
     co_await WaitForSeconds(kStep);
 
-    if (!Need(deckBTN.get(), kStage, "the deck button went away")) co_return;
+    if (!Need(deckBTN.get(), kStage, "the deck button")) co_return;
     FingerOn(deckBTN.get());
     TextAt(FirstPointer(), "TutorialStages6to8.Stage_6.Text_1");
     co_await WaitForSeconds(kStep);
@@ -150,27 +150,27 @@ Routine TutorialManager::Stage6(bool full) {
     Blocker();
     co_await WaitForSeconds(kStep);
 
-    GameObject* deckUI = Need(Find("DeckUI"), kStage, "the deck editor has no \"DeckUI\"");
+    GameObject* deckUI = Need(Find("DeckUI"), kStage, "the deck editor's \"DeckUI\"");
     if (!deckUI) co_return;
     if (!FreezeRoster(deckUI, 0.65f)) {
-        AbortStage(kStage, "\"DeckUI\" has no scroll view");
+        AbortStage(kStage, "the scroll view of \"DeckUI\"");
         co_return;
     }
     Ref<GameObject> roster = deckUI;
     co_await WaitForSeconds(kStep);
 
     Dim();
-    if (!Need(roster.get(), kStage, "the roster went away")) co_return;
-    Ref<GameObject> card = Need(FirstFreeTile(RosterTiles(roster.get())), kStage, "the roster has no card that is not in use");
+    if (!Need(roster.get(), kStage, "the roster")) co_return;
+    Ref<GameObject> card = Need(FirstFreeTile(RosterTiles(roster.get())), kStage, "a roster card that is not in use");
     if (!card) co_return;
     OverrideOn(card.get(), kLiftOrder);
     co_await WaitForSeconds(kStep);
 
-    if (!Need(card.get(), kStage, "the roster tile went away")) co_return;
+    if (!Need(card.get(), kStage, "the roster tile")) co_return;
     FingerOn(card.get());
     SetOrder(card.get(), kTapOrder);
     co_await WaitUntil([card] { return PopUpOpen() || Gone(card); });
-    if (!Need(card.get(), kStage, "the roster tile went away")) co_return;
+    if (!Need(card.get(), kStage, "the roster tile")) co_return;
 
     OverrideOff(card.get());
     CloseArrow(true);
@@ -178,12 +178,12 @@ Routine TutorialManager::Stage6(bool full) {
     co_await WaitForSeconds(0.5f);
 
     Dim();
-    Ref<GameObject> equipBTN = Need(Find("EquipBTN"), kStage, "the card popup has no \"EquipBTN\"");
+    Ref<GameObject> equipBTN = Need(Find("EquipBTN"), kStage, "the card popup's \"EquipBTN\"");
     if (!equipBTN) co_return;
     Lift(equipBTN.get(), kLiftOrder);
     co_await WaitForSeconds(kStep);
 
-    if (!Need(equipBTN.get(), kStage, "the equip button went away")) co_return;
+    if (!Need(equipBTN.get(), kStage, "the equip button")) co_return;
     FingerOn(equipBTN.get());
     co_await WaitForSeconds(kStep);
 
@@ -195,26 +195,28 @@ Routine TutorialManager::Stage6(bool full) {
     CloseArrow(false);
     co_await WaitForSeconds(kStep);
 
-    GameObject* pages = Need(Find("PlayerDecksScroll"), kStage, "the deck editor has no \"PlayerDecksScroll\"");
+    GameObject* pages = Need(Find("PlayerDecksScroll"), kStage, "the deck editor's \"PlayerDecksScroll\"");
     if (!pages) co_return;
-    auto* pager = Need(pages->GetComponent<PlayerDecksScroll>(), kStage, "\"PlayerDecksScroll\" has no pager");
+    auto* pager = Need(pages->GetComponent<PlayerDecksScroll>(), kStage, "the pager of \"PlayerDecksScroll\"");
     if (!pager) co_return;
     pager->SetEnabled(false);
     GameObject* slots = Need(Find("PlayerDecksScroll/Viewport/Content/DeckBlock/DeckCards"), kStage,
-                             "the first deck page has no \"DeckCards\"");
+                             "the first deck page's \"DeckCards\"");
     if (!slots) co_return;
-    Ref<GameObject> freePos = Need(slots->GetChild(4), kStage, "the deck has no fifth slot");
+    Ref<GameObject> freePos = Need(slots->GetChild(4), kStage, "the deck's fifth slot");
     if (!freePos) co_return;
     ShowMask(freePos.get(), true);
     OverrideOn(freePos.get(), kLiftOrder);
     co_await WaitForSeconds(kStep);
 
-    if (!Need(freePos.get(), kStage, "the fifth slot went away")) co_return;
+    if (!Need(freePos.get(), kStage, "the fifth slot")) co_return;
     FingerOn(freePos.get());
     SetOrder(freePos.get(), kTapOrder);
+    // Read by reference: the name lives in this sequence's frame, and the wait's lambda then holds
+    // nothing that needs destroying.
     const std::string freePosName = freePos->name;
-    co_await WaitUntil([freePos, freePosName] { return Gone(freePos) || freePos->name != freePosName; });
-    if (!Need(freePos.get(), kStage, "the fifth slot went away")) co_return;
+    co_await WaitUntil([freePos, &freePosName] { return Gone(freePos) || freePos->name != freePosName; });
+    if (!Need(freePos.get(), kStage, "the fifth slot")) co_return;
 
     // The goal: the card sits in the slot.
     OverrideOff(freePos.get());
@@ -226,12 +228,14 @@ Routine TutorialManager::Stage6(bool full) {
     co_await WaitForSeconds(kStep);
 
     Dim();
-    Ref<GameObject> backBTN = Need(Find("BackBTN"), kStage, "the deck editor has no \"BackBTN\"");
+    Ref<GameObject> backBTN = Need(Find("BackBTN"), kStage, "the deck editor's \"BackBTN\"");
     if (!backBTN) co_return;
-    SetOrder(backBTN.get(), kLiftOrder);
+    // It keeps its own canvas; that canvas sorts with the screen's unless it overrides, so
+    // the lift switches the override on as well.
+    Lift(backBTN.get(), kLiftOrder);
     co_await WaitForSeconds(kStep);
 
-    if (!Need(backBTN.get(), kStage, "the back button went away")) co_return;
+    if (!Need(backBTN.get(), kStage, "the back button")) co_return;
     FingerOn(backBTN.get());
     SetOrder(backBTN.get(), kTapOrder);
     co_await WaitUntil(InMenu);
@@ -256,13 +260,13 @@ Routine TutorialManager::Stage7(bool full) {
     co_await WaitForSeconds(kStep);
 
     Dim();
-    Ref<GameObject> campaingBTN = Need(Find("CampaingBTN"), kStage, "the menu has no \"CampaingBTN\"");
+    Ref<GameObject> campaingBTN = Need(Find("CampaingBTN"), kStage, "the menu's \"CampaingBTN\"");
     if (!campaingBTN) co_return;
     Lift(campaingBTN.get(), kLiftOrder);
     co_await WaitForSeconds(kStep);
 
-    if (!Need(campaingBTN.get(), kStage, "the campaign button went away")) co_return;
-    GameObject* campaingLabel = Need(campaingBTN->GetChild(1), kStage, "the campaign button has no child 1");
+    if (!Need(campaingBTN.get(), kStage, "the campaign button")) co_return;
+    GameObject* campaingLabel = Need(campaingBTN->GetChild(1), kStage, "the campaign button's child 1");
     if (!campaingLabel) co_return;
     FingerOn(campaingLabel);
     co_await WaitForSeconds(kStep);
@@ -276,16 +280,16 @@ Routine TutorialManager::Stage7(bool full) {
     co_await WaitForSeconds(kStep);
 
     Dim();
-    GameObject* levels = Need(Find("EpisodeController/Levels"), kStage, "the map has no \"EpisodeController/Levels\"");
+    GameObject* levels = Need(Find("EpisodeController/Levels"), kStage, "the map's \"EpisodeController/Levels\"");
     if (!levels) co_return;
     Ref<GameObject> episodeController =
-        Need(levels->GetChild(PlayerData::MaxReachedLevelZeroBased()), kStage, "the map has no button for the current level");
+        Need(levels->GetChild(PlayerData::MaxReachedLevelZeroBased()), kStage, "the map's button for the current level");
     if (!episodeController) co_return;
     Lift(episodeController.get(), kLiftOrder);
     co_await WaitForSeconds(kStep);
 
-    if (!Need(episodeController.get(), kStage, "the level button went away")) co_return;
-    GameObject* levelMark = Need(episodeController->GetChild(1), kStage, "the level button has no child 1");
+    if (!Need(episodeController.get(), kStage, "the level button")) co_return;
+    GameObject* levelMark = Need(episodeController->GetChild(1), kStage, "the level button's child 1");
     if (!levelMark) co_return;
     FingerOn(levelMark, AnimTypes::Default, true);
     SetOrder(episodeController.get(), kTapOrder);
@@ -299,12 +303,12 @@ Routine TutorialManager::Stage7(bool full) {
 
     Dim();
     if (PlayerData::GetStamina() == 0) PlayerData::AddResource(GameSetting::ResourceType::Stamina, 1);
-    Ref<GameObject> playBTN = Need(Find("PlayBTN"), kStage, "the level popup has no \"PlayBTN\"");
+    Ref<GameObject> playBTN = Need(Find("PlayBTN"), kStage, "the level popup's \"PlayBTN\"");
     if (!playBTN) co_return;
     Lift(playBTN.get(), kLiftOrder);
     co_await WaitForSeconds(kStep);
 
-    if (!Need(playBTN.get(), kStage, "the play button went away")) co_return;
+    if (!Need(playBTN.get(), kStage, "the play button")) co_return;
     FingerOn(playBTN.get());
     SetOrder(playBTN.get(), kTapOrder);
     co_await WaitUntil([] { return IsBattleScene(ActiveScene()); });
@@ -317,7 +321,7 @@ Routine TutorialManager::Stage7(bool full) {
     co_await WaitUntil([] { return GameController::instance() != nullptr; });
 
     Blocker();
-    GameObject* buttons = Need(Find("Buttons"), kStage, "the battle has no \"Buttons\"");
+    GameObject* buttons = Need(Find("Buttons"), kStage, "the battle's \"Buttons\"");
     if (!buttons) co_return;
     buttons->SetActive(false);
     co_await WaitUntil([] {
@@ -357,12 +361,12 @@ Routine TutorialManager::Stage8() {
     co_await WaitForSeconds(kStep);
 
     Dim();
-    Ref<GameObject> deckBTN = Need(Find("DeckBTN"), kStage, "the menu has no \"DeckBTN\"");
+    Ref<GameObject> deckBTN = Need(Find("DeckBTN"), kStage, "the menu's \"DeckBTN\"");
     if (!deckBTN) co_return;
     Lift(deckBTN.get(), kLiftOrder);
     co_await WaitForSeconds(kStep);
 
-    if (!Need(deckBTN.get(), kStage, "the deck button went away")) co_return;
+    if (!Need(deckBTN.get(), kStage, "the deck button")) co_return;
     FingerOn(deckBTN.get());
     TextAt(FirstPointer(), "TutorialStages6to8.Stage_8.Text_1");
     co_await WaitForSeconds(kStep);
@@ -374,35 +378,35 @@ Routine TutorialManager::Stage8() {
     Blocker();
     co_await WaitForSeconds(kStep);
 
-    GameObject* deckUI = Need(Find("DeckUI"), kStage, "the deck editor has no \"DeckUI\"");
+    GameObject* deckUI = Need(Find("DeckUI"), kStage, "the deck editor's \"DeckUI\"");
     if (!deckUI) co_return;
     if (!FreezeRoster(deckUI)) {
-        AbortStage(kStage, "\"DeckUI\" has no scroll view");
+        AbortStage(kStage, "the scroll view of \"DeckUI\"");
         co_return;
     }
     Ref<GameObject> roster = deckUI;
-    GameObject* pages = Need(Find("PlayerDecksScroll"), kStage, "the deck editor has no \"PlayerDecksScroll\"");
+    GameObject* pages = Need(Find("PlayerDecksScroll"), kStage, "the deck editor's \"PlayerDecksScroll\"");
     if (!pages) co_return;
-    auto* pager = Need(pages->GetComponent<PlayerDecksScroll>(), kStage, "\"PlayerDecksScroll\" has no pager");
+    auto* pager = Need(pages->GetComponent<PlayerDecksScroll>(), kStage, "the pager of \"PlayerDecksScroll\"");
     if (!pager) co_return;
-    auto* snap = Need(pages->GetComponent<ui::HorizontalPageScroll>(), kStage, "\"PlayerDecksScroll\" has no page snap");
+    auto* snap = Need(pages->GetComponent<ui::HorizontalPageScroll>(), kStage, "the page snap of \"PlayerDecksScroll\"");
     if (!snap) co_return;
     pager->SetEnabled(false);
     snap->SetEnabled(false);
     GameObject* heroBlock = Need(Find("PlayerDecksScroll/Viewport/Content/DeckBlock/HeroCard"), kStage,
-                                 "the first deck page has no \"HeroCard\"");
+                                 "the first deck page's \"HeroCard\"");
     if (!heroBlock) co_return;
-    Ref<GameObject> freePos = Need(heroBlock->GetChild(2), kStage, "\"HeroCard\" has no hero tile");
+    Ref<GameObject> freePos = Need(heroBlock->GetChild(2), kStage, "the hero tile (child 2 of \"HeroCard\")");
     if (!freePos) co_return;
     Dim();
     Lift(freePos.get(), kLiftOrder);
     co_await WaitForSeconds(kStep);
 
-    if (!Need(freePos.get(), kStage, "the hero tile went away")) co_return;
+    if (!Need(freePos.get(), kStage, "the hero tile")) co_return;
     FingerOn(freePos.get(), AnimTypes::Default, true);
     SetOrder(freePos.get(), kTapOrder);
     co_await WaitUntil([freePos] { return PopUpOpen() || Gone(freePos); });
-    if (!Need(freePos.get(), kStage, "the hero tile went away")) co_return;
+    if (!Need(freePos.get(), kStage, "the hero tile")) co_return;
 
     OverrideOff(freePos.get());
     CloseArrow(true);
@@ -410,12 +414,12 @@ Routine TutorialManager::Stage8() {
     co_await WaitForSeconds(0.5f);
 
     Dim();
-    Ref<GameObject> levelUpBTN = Need(Find("LevelUpBTN"), kStage, "the card popup has no \"LevelUpBTN\"");
+    Ref<GameObject> levelUpBTN = Need(Find("LevelUpBTN"), kStage, "the card popup's \"LevelUpBTN\"");
     if (!levelUpBTN) co_return;
     Lift(levelUpBTN.get(), kLiftOrder);
     co_await WaitForSeconds(kStep);
 
-    if (!Need(levelUpBTN.get(), kStage, "the level-up button went away")) co_return;
+    if (!Need(levelUpBTN.get(), kStage, "the level-up button")) co_return;
     FingerOn(levelUpBTN.get());
     co_await WaitForSeconds(kStep);
 
@@ -425,28 +429,28 @@ Routine TutorialManager::Stage8() {
 
     Fade(true, false, 0);
     CloseArrow(true);
-    if (!Need(roster.get(), kStage, "the roster went away")) co_return;
+    if (!Need(roster.get(), kStage, "the roster")) co_return;
     FreezeRoster(roster.get(), 0.85f);
     co_await WaitForSeconds(kStep);
 
     Dim();
-    if (!Need(roster.get(), kStage, "the roster went away")) co_return;
+    if (!Need(roster.get(), kStage, "the roster")) co_return;
     Ref<GameObject> card = Need(FirstFreeTile(RosterTiles(roster.get()), kSacrificeName), kStage,
-                                "the roster has no \"Rat_Default\" that is not in use");
+                                "a \"Rat_Default\" roster card that is not in use");
     if (!card) co_return;
     OverrideOn(card.get(), kLiftOrder);
     co_await WaitForSeconds(kStep);
 
-    if (!Need(card.get(), kStage, "the sacrifice tile went away")) co_return;
+    if (!Need(card.get(), kStage, "the sacrifice tile")) co_return;
     FingerOn(card.get());
     TextAt(FirstPointer(), "TutorialStages6to8.Stage_8.Text_2");
     SetOrder(card.get(), kTapOrder);
     const CardUI* tile = card->GetComponent<CardUI>();
     Ref<GameObject> cardSelected = Need(tile ? tile->isSelectedForLevelUpImg.get() : nullptr, kStage,
-                                        "the sacrifice tile has no selection mark");
+                                        "the sacrifice tile's selection mark");
     if (!cardSelected) co_return;
     co_await WaitUntil([cardSelected] { return !cardSelected || cardSelected->activeSelf(); });
-    if (!Need(cardSelected.get(), kStage, "the sacrifice tile went away")) co_return;
+    if (!Need(cardSelected.get(), kStage, "the sacrifice tile")) co_return;
 
     SetOrder(card.get(), kLiftOrder);
     co_await WaitForSeconds(kStep);
@@ -457,7 +461,7 @@ Routine TutorialManager::Stage8() {
     Dim();
     co_await WaitForSecondsRealtime(kStep);
 
-    GameObject* dummy = Need(Find("TutorialDummy"), kStage, "the deck editor has no \"TutorialDummy\"");
+    GameObject* dummy = Need(Find("TutorialDummy"), kStage, "the deck editor's \"TutorialDummy\"");
     if (!dummy) co_return;
     TextAt(dummy, "TutorialStages6to8.Stage_8.Text_3", true);
     co_await WaitForSecondsRealtime(kStep);
@@ -475,19 +479,19 @@ Routine TutorialManager::Stage8() {
     Blocker();
     co_await WaitForSeconds(kStep);
 
-    GameObject* maskTarget = Need(Find("DeckManagerMask_2"), kStage, "the level-up panel has no \"DeckManagerMask_2\"");
+    GameObject* maskTarget = Need(Find("DeckManagerMask_2"), kStage, "the level-up panel's \"DeckManagerMask_2\"");
     if (!maskTarget) co_return;
     ShowMask(maskTarget, true);
     co_await WaitForSeconds(kStep);
 
     // Now the level-up panel's own button: the popup's is gone.
-    levelUpBTN = Need(Find("LevelUpBTN"), kStage, "the level-up panel has no \"LevelUpBTN\"");
+    levelUpBTN = Need(Find("LevelUpBTN"), kStage, "the level-up panel's \"LevelUpBTN\"");
     if (!levelUpBTN) co_return;
     Lift(levelUpBTN.get(), kLiftOrder);
     FingerOn(levelUpBTN.get());
     co_await WaitForSeconds(kStep);
 
-    if (!Need(levelUpBTN.get(), kStage, "the level-up button went away")) co_return;
+    if (!Need(levelUpBTN.get(), kStage, "the level-up button")) co_return;
     SetOrder(levelUpBTN.get(), kTapOrder);
     const int32_t coin = PlayerData::GetCoins();
     co_await WaitUntil([coin] { return PlayerData::GetCoins() != coin; });
@@ -506,15 +510,15 @@ Routine TutorialManager::Stage8() {
         return !screen || screen->Finish();
     });
 
-    Ref<GameObject> btn = Need(Find("BuyUpgrade/Card/params/OkBtn"), kStage, "the result window has no OK button");
+    Ref<GameObject> btn = Need(Find("BuyUpgrade/Card/params/OkBtn"), kStage, "the result window's \"BuyUpgrade/Card/params/OkBtn\"");
     if (!btn) co_return;
     Lift(btn.get(), kLiftOrder);
     co_await WaitForSeconds(kStep);
 
-    if (!Need(btn.get(), kStage, "the result window's OK button went away")) co_return;
+    if (!Need(btn.get(), kStage, "the result window's OK button")) co_return;
     FingerOn(btn.get());
     SetOrder(btn.get(), kTapOrder);
-    Ref<GameObject> buyUpgrade = Need(Find("BuyUpgrade"), kStage, "the deck editor has no \"BuyUpgrade\"");
+    Ref<GameObject> buyUpgrade = Need(Find("BuyUpgrade"), kStage, "the deck editor's \"BuyUpgrade\"");
     if (!buyUpgrade) co_return;
     co_await WaitUntil([buyUpgrade] { return GoneOrInactive(buyUpgrade); });
 
@@ -522,12 +526,14 @@ Routine TutorialManager::Stage8() {
     co_await WaitForSeconds(kStep);
 
     Dim();
-    Ref<GameObject> backBTN = Need(Find("BackBTN"), kStage, "the deck editor has no \"BackBTN\"");
+    Ref<GameObject> backBTN = Need(Find("BackBTN"), kStage, "the deck editor's \"BackBTN\"");
     if (!backBTN) co_return;
-    SetOrder(backBTN.get(), kLiftOrder);
+    // It keeps its own canvas; that canvas sorts with the screen's unless it overrides, so
+    // the lift switches the override on as well.
+    Lift(backBTN.get(), kLiftOrder);
     co_await WaitForSeconds(kStep);
 
-    if (!Need(backBTN.get(), kStage, "the back button went away")) co_return;
+    if (!Need(backBTN.get(), kStage, "the back button")) co_return;
     FingerOn(backBTN.get());
     SetOrder(backBTN.get(), kTapOrder);
     co_await WaitUntil(InMenu);
@@ -557,7 +563,7 @@ Routine TutorialManager::BossDisclaimer() {
     Hide(true, false);
     co_await WaitForSeconds(kStep);
 
-    FieldController* field = Need(FieldController::instance(), kHint, "boss disclaimer: no battle field");
+    FieldController* field = Need(FieldController::instance(), kHint, "the boss disclaimer's battle field");
     if (!field) co_return;
     CardBase* boss = nullptr;
     if (const CardList* enemies = field->GetCards(GameSetting::GroupTypes::Enemy))
@@ -566,14 +572,14 @@ Routine TutorialManager::BossDisclaimer() {
                 boss = c.get();
                 break;
             }
-    if (!Need(boss, kHint, "boss disclaimer: no \"Rat_king_Boss\" among the enemies")) co_return;
-    CardUIController* view = Need(boss->UI(), kHint, "boss disclaimer: the boss card has no view");
+    if (!Need(boss, kHint, "the boss disclaimer's \"Rat_king_Boss\" among the enemies")) co_return;
+    CardUIController* view = Need(boss->UI(), kHint, "the boss card's view");
     if (!view) co_return;
     view->SetOrderFront(kLiftOrder);
     Ref<CardBase> card = boss;
     co_await WaitForSeconds(kStep);
 
-    if (!Need(card.get(), kHint, "boss disclaimer: the boss card went away")) co_return;
+    if (!Need(card.get(), kHint, "the boss card")) co_return;
     ArrowOn(card->gameObject());
     TextAt(FirstPointer(), "TutorialStages6to8.Small_1.Text_1", true);
     co_await WaitForSeconds(kStep);

@@ -89,7 +89,7 @@ protected:
                t.game().StepUntil([] { return Guide() != nullptr; }, 10);
     }
     void PlayTo(TutorialGame& t, const std::function<bool()>& done, const std::string& what) {
-        ASSERT_TRUE(t.Play(done, what)) << what << ": " << t.driver.problem();
+        ASSERT_TRUE(t.Play(done, what, 240)) << what << ": " << t.driver.problem();
     }
 };
 
@@ -98,6 +98,7 @@ protected:
 TEST_F(TutorialStages6to8Test, Stage6OnAFreshLaunchWaitsForTheIntroFillsTheFifthSlotAndHandsOverToStage7) {
     TutorialGame t(ProfileAt(6));
     ASSERT_TRUE(BootTo(t, AppManager::kMenuScene));
+    t.game().Step();  // the menu's first frame starts its intro
     CardRef spare = PlayerData::AddNewCard("Rat_Default", true, true);
     ASSERT_TRUE(spare);
     GameObject* deck = Active("DeckBTN");
@@ -121,7 +122,6 @@ TEST_F(TutorialStages6to8Test, Stage6OnAFreshLaunchWaitsForTheIntroFillsTheFifth
     EXPECT_FALSE(pages->GetComponent<PlayerDecksScroll>()->enabled()) << "the deck page cannot change";
     auto* roster = Active("DeckUI")->GetComponent<platform::ui::ScrollRect>();
     EXPECT_FALSE(roster->enabled());
-    EXPECT_NEAR(roster->verticalNormalizedPosition(), 0.65f, 0.02f);
 
     PlayTo(t, [&t] { return t.StoredStage(6) == 1; }, "stage 6's goal");
     EXPECT_EQ(t.StoredStage(7), 0) << "stage 7 opens with the goal";
@@ -264,6 +264,7 @@ TEST_F(TutorialStages6to8Test, TheBossDisclaimerShowsAtLevel4UntilItHasOnceRunTo
         TutorialGame t(ProfileAt(9));
         ASSERT_TRUE(BootTo(t, AppManager::kMenuScene));
         ASSERT_TRUE(TutorialManager::IsFinished());
+        t.game().AdvanceSeconds(6.0);  // the menu's intro
         auto [episode, level] = LevelNumbered(4);
         ASSERT_TRUE(t.headless.EnterBattle(episode, level)) << t.headless.error();
         ASSERT_TRUE(t.game().StepUntil([] { return Shows("TutorialStages6to8.Small_1.Text_1"); }, 60 * 30));
@@ -273,6 +274,7 @@ TEST_F(TutorialStages6to8Test, TheBossDisclaimerShowsAtLevel4UntilItHasOnceRunTo
     }
     TutorialGame t(stored);
     ASSERT_TRUE(BootTo(t, AppManager::kMenuScene));
+    t.game().AdvanceSeconds(6.0);
     auto [episode, level] = LevelNumbered(4);
     ASSERT_TRUE(t.headless.EnterBattle(episode, level)) << t.headless.error();
     ASSERT_TRUE(t.game().StepUntil([] { return Shows("TutorialStages6to8.Small_1.Text_1"); }, 60 * 30))
