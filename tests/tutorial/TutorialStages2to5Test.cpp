@@ -87,6 +87,14 @@ protected:
     void PlayTo(TutorialGame& t, const std::function<bool()>& done, const std::string& what) {
         ASSERT_TRUE(t.Play(done, what)) << what << ": " << t.driver.problem();
     }
+    // Stage 4's card popup: the bubble explains it, then the player closes it.
+    void CloseTheCardPopUp(TutorialGame& t) {
+        PlayTo(t, [] { return !Guide()->helps.empty() && Guide()->arrows.empty(); }, "the bubble over the card popup");
+        GameObject* close = Active("CardInfoPopUp(Clone)/SafeArea/Background/CloseBTN");
+        ASSERT_NE(close, nullptr);
+        ASSERT_TRUE(t.driver.TapObject(close));
+        PlayTo(t, [] { return CardDeckInfoPopUp::Instance() == nullptr; }, "the card popup closed");
+    }
     // Stage 4 from the menu to the level popup. Its finger points at a label inside the campaign
     // button and inside the level button, which takes no taps itself: the player taps the button.
     void OpenTheLevelPopUp(TutorialGame& t) {
@@ -250,8 +258,12 @@ TEST_F(TutorialStages2to5Test, Stage4TeachesTheLongPressOnAShownCardOnlyAndIsSto
     EXPECT_FALSE(shown->Tap()->TapPressBlock()) << "the block goes as soon as the popup is open";
     EXPECT_FALSE(shown->UI()->canvas->overrideSorting) << "the card is lowered";
 
+    CloseTheCardPopUp(t);
+
     PlayTo(t, [] { return Pointed() && Pointed()->GetComponent<CardBase>(); }, "the second lesson");
     EXPECT_EQ(Pointed()->GetComponent<CardBase>(), (*FieldController::instance()->GetCards(GT::Friend))[1].get());
+    PlayTo(t, [] { return CardDeckInfoPopUp::Instance() != nullptr; }, "the second long press");
+    CloseTheCardPopUp(t);
 
     PlayTo(t, [] { return GameController::instance() && GameController::instance()->CheckGameWin(); }, "the win");
     EXPECT_EQ(t.StoredStage(4), 0);
