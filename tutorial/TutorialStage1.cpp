@@ -72,7 +72,7 @@ constexpr char kBatName[] = "Bat_Default";
 constexpr char kRatName[] = "Rat_Default";
 constexpr char kHpFigure[] = "Transform/Canvas/HpPanel/TextHP";
 
-std::string Text(std::string_view k) { return "Tutorial.Stage_1.Text_" + std::string(k); }
+std::string Text(std::string_view k) { return "TutorialStage1.Stage_1.Text_" + std::string(k); }
 
 FieldController* Field() { return FieldController::instance(); }
 
@@ -788,7 +788,10 @@ Routine TutorialManager::Stage1() {
     co_await WaitForSecondsRealtime(kStep);
 
     // ---- Free play and the end
-    // 124. The player finishes the battle alone.
+    // 124. The player finishes the battle alone. The input blocker raised in step 3 goes off
+    // here: left on, it would take every tap for the rest of the battle, which could then never
+    // be won.
+    Hide(false, false);
     Unfreeze();
     co_await WaitUntil([] { return Battle() != nullptr; });
     co_await WaitUntil([] {

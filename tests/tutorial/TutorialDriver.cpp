@@ -55,7 +55,9 @@ bool TutorialDriver::NextOpen() {
 bool TutorialDriver::GuideIdle() {
     TutorialManager* g = Guide();
     if (!g) return true;
-    return !g->findObject && !NextOpen() && !AnyPointer(*g) && !AnyHelp(*g);
+    const bool blocks = (g->backgroundFade && g->backgroundFade->raycastTarget) ||
+                        (g->backgroundHide && g->backgroundHide->raycastTarget);
+    return !g->findObject && !NextOpen() && !AnyPointer(*g) && !AnyHelp(*g) && !blocks;
 }
 
 bool TutorialDriver::Quiet() const {
@@ -69,14 +71,14 @@ int32_t TutorialDriver::Count(const std::string& action) const {
     return n;
 }
 
-bool TutorialDriver::TopmostPoint(GameObject* object, Vec2& point) const {
+bool TutorialDriver::TopmostPoint(GameObject* object, Vec2& point, bool orAncestor) const {
     if (!object) return false;
     ui::UpdateScreenCanvases();
-    auto isIt = [object](Vec2 p) {
+    auto isIt = [object, orAncestor](Vec2 p) {
         auto hits = ui::RaycastAll(p);
         if (hits.empty()) return false;
         GameObject* top = hits.front().gameObject.get();
-        return top == object || (top && top->IsChildOf(object));
+        return top && (top == object || top->IsChildOf(object) || (orAncestor && object->IsChildOf(top)));
     };
     const Vec2 centre = headless_.ui().ScreenPointOf(object);
     if (isIt(centre)) {
@@ -104,9 +106,9 @@ bool TutorialDriver::TopmostPoint(GameObject* object, Vec2& point) const {
     return false;
 }
 
-bool TutorialDriver::TapObject(GameObject* object) {
+bool TutorialDriver::TapObject(GameObject* object, bool orAncestor) {
     Vec2 p;
-    if (!TopmostPoint(object, p)) return false;
+    if (!TopmostPoint(object, p, orAncestor)) return false;
     headless_.ui().TapAt(p);
     return true;
 }
@@ -157,7 +159,7 @@ void TutorialDriver::Act() {
         }
         if (pointerSince_ >= 0 && now - pointerSince_ >= kQuietSeconds && target) {
             const std::string name = target->name;
-            if (TapObject(target)) {
+            if (TapObject(target, true)) {
                 Note("tap " + name + " (pointer)");
                 pointerSince_ = -1;
                 return;

@@ -7,12 +7,13 @@
 //   2. the next button takes input: tap it where it is the topmost element;
 //   3. a pointer shows a battle card whose taps are blocked: hold it past the long-press delay
 //      (game time) and release;
-//   4. the guide has shown nothing for a moment (no pointer, bubble, next button or watch for
-//      kQuietSeconds of real time): the player is on their own, so
+//   4. the guide has shown nothing for a moment (no pointer, bubble, next button, watch or layer
+//      that blocks input, for kQuietSeconds of real time): the player is on their own, so
 //        - an open card information popup is closed with its close button,
 //        - in a battle at the player's turn, one move of the battle driver's rule is played,
 //        - a victory popup that takes taps gets its continue button tapped;
-//   5. a pointer has stood alone (no watch, no next button) for kQuietSeconds: tap its target;
+//   5. a pointer has stood alone (no watch, no next button) for kQuietSeconds: tap its target
+//      (or the control around it that takes the tap);
 //   6. otherwise one frame passes.
 // The quiet moment keeps the driver out of the short gaps between two lessons (a quarter of a
 // second), in which a player could act but the lesson has not let go yet.
@@ -50,13 +51,15 @@ public:
 
     // Press on `object` where it is the topmost element, and release there one frame later.
     // False when no point of it is topmost.
-    bool TapObject(platform::engine::GameObject* object);
+    bool TapObject(platform::engine::GameObject* object, bool orAncestor = false);
     // The same with the press held for `seconds` of game time.
     bool LongPressObject(platform::engine::GameObject* object, double seconds);
-    // A screen point of `object` at which the topmost ray-cast hit is it or inside it.
-    bool TopmostPoint(platform::engine::GameObject* object, platform::engine::Vec2& point) const;
+    // A screen point of `object` at which the topmost ray-cast hit is it or inside it; with
+    // `orAncestor`, also one of its ancestors (a pointer may stand on a label inside the button
+    // that takes the tap).
+    bool TopmostPoint(platform::engine::GameObject* object, platform::engine::Vec2& point, bool orAncestor = false) const;
 
-    // The guide shows nothing now (no pointer, bubble, next button, watch).
+    // The guide shows nothing now (no pointer, bubble, next button, watch, blocking layer).
     static bool GuideIdle();
     static bool NextOpen();
 

@@ -37,7 +37,11 @@ public:
         platform::prefs::Preferences::SetCurrent(std::move(p));
     }
 
-    bool Boot() { return headless.BootToFirstBattle(); }
+    // Boots with the guide kept (the battle's own tests take it out).
+    bool Boot() {
+        headless.KeepTutorial();
+        return headless.BootToFirstBattle();
+    }
     TestGame& game() { return headless.game(); }
     platform::engine::Engine& engine() { return headless.game().engine(); }
 
@@ -71,11 +75,11 @@ inline std::string BubbleText(const TutorialInfo* info) {
     return info && info->text ? info->text->text : std::string();
 }
 
-// The guide shows the localized text of "Tutorial.Stage_1.Text_<k>" in one of its bubbles.
+// The guide shows the localized text of stage 1's text k in one of its bubbles.
 inline bool ShowsStage1Text(std::string_view k) {
     const TutorialManager* g = TutorialManager::Instance();
     if (!g) return false;
-    const std::string want = LocalizationManager::Localize("Tutorial.Stage_1.Text_" + std::string(k));
+    const std::string want = LocalizationManager::Localize("TutorialStage1.Stage_1.Text_" + std::string(k));
     for (const auto& h : g->helps)
         if (h && BubbleText(h.get()) == want) return true;
     return false;
