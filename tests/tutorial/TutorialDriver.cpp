@@ -4,10 +4,12 @@
 
 #include "battle/CardBase.h"
 #include "battle/CardTapController.h"
+#include "battle/FieldController.h"
 #include "battle/GameController.h"
 #include "battle/VictoryPopUpController.h"
 #include "collection/CardDeckInfoPopUp.h"
 #include "data/GlobalSetting.h"
+#include "data/PlayerData.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Raycaster.h"
@@ -127,6 +129,7 @@ void TutorialDriver::Act() {
     const double now = game.engine().unscaledTime();
     TutorialManager* g = Guide();
     if (!g || !GuideIdle()) lastBusy_ = now;
+    if (!g || g->findObject || NextOpen() || AnyPointer(*g)) lastPointing_ = now;
     if (g && AnyPointer(*g) && !g->findObject && !NextOpen()) {
         if (pointerSince_ < 0) pointerSince_ = now;
     } else {
@@ -165,13 +168,13 @@ void TutorialDriver::Act() {
                 return;
             }
         }
-    } else if (Quiet()) {
-        if (CardDeckInfoPopUp::Instance()) {
-            if (GameObject* close = game.Find("CardInfoPopUp(Clone)/SafeArea/Background/CloseBTN"); TapObject(close)) {
-                Note("close card popup");
-                return;
-            }
+    } else if (CardDeckInfoPopUp::Instance() && now - lastPointing_ >= kQuietSeconds) {
+        // The lesson's bubble says how to close the popup, and nothing points.
+        if (GameObject* close = game.Find("CardInfoPopUp(Clone)/SafeArea/Background/CloseBTN"); TapObject(close)) {
+            Note("close card popup");
+            return;
         }
+    } else if (Quiet()) {
         VictoryPopUpController* v = VictoryPopUpController::instance.get();
         if (v && v->Complete()) {
             if (TapObject(game.Find("VictoryPopUp(Clone)/Panel/ContinueBTN"))) {
@@ -199,8 +202,11 @@ bool TutorialDriver::PlayUntil(const std::function<bool()>& done, double maxReal
             return false;
         }
         GameController* battle = GameController::instance();
-        if (battle && GameController::isContinue == 2 && !battle->CheckGameWin() && !battle->CheckHeroIsAlive()) {
-            problem_ = what + ": the battle was lost";
+        if (battle && FieldController::instance() && GameController::isContinue == 2 && !battle->CheckGameWin() &&
+            !battle->CheckHeroIsAlive()) {
+            problem_ = what + ": the battle of episode " + std::to_string(PlayerData::CurrentEpisode()) + ", level " +
+                       std::to_string(PlayerData::CurrentLevel()) + " was lost after " +
+                       std::to_string(Count("move")) + " moves of the driver's own";
             return false;
         }
         Act();

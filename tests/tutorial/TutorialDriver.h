@@ -7,14 +7,15 @@
 //   2. the next button takes input: tap it where it is the topmost element;
 //   3. a pointer shows a battle card whose taps are blocked: hold it past the long-press delay
 //      (game time) and release;
-//   4. the guide has shown nothing for a moment (no pointer, bubble, next button, watch or layer
+//   4. a card information popup is open and nothing has pointed for kQuietSeconds: close it
+//      with its close button (the lesson's bubble says so);
+//   5. the guide has shown nothing for a moment (no pointer, bubble, next button, watch or layer
 //      that blocks input, for kQuietSeconds of real time): the player is on their own, so
-//        - an open card information popup is closed with its close button,
 //        - in a battle at the player's turn, one move of the battle driver's rule is played,
 //        - a victory popup that takes taps gets its continue button tapped;
-//   5. a pointer has stood alone (no watch, no next button) for kQuietSeconds: tap its target
+//   6. a pointer has stood alone (no watch, no next button) for kQuietSeconds: tap its target
 //      (or the control around it that takes the tap);
-//   6. otherwise one frame passes.
+//   7. otherwise one frame passes.
 // The quiet moment keeps the driver out of the short gaps between two lessons (a quarter of a
 // second), in which a player could act but the lesson has not let go yet.
 #include <cstdint>
@@ -67,7 +68,8 @@ private:
     bool Quiet() const;
     void Note(std::string action) { actions_.push_back(std::move(action)); }
     HeadlessGame& headless_;
-    double lastBusy_ = 0;  // real time the guide last showed something
+    double lastBusy_ = 0;      // real time the guide last showed something
+    double lastPointing_ = 0;  // real time it last pointed (pointer, watch or next button)
     double pointerSince_ = -1;
     std::vector<std::string> actions_;
     std::string problem_;

@@ -16,7 +16,7 @@ namespace {
 
 // The stages whose scripts the game has so far, in order from stage 1: the playthrough plays
 // their goals, then checks that the next stage has been reached.
-constexpr int kStagesBuilt = 1;
+constexpr int kStagesBuilt = 8;
 
 constexpr double kStageSeconds = 900;  // real seconds a stage may take at most
 
@@ -59,12 +59,13 @@ TEST(TutorialPlaythroughTest, AFreshProfilePlaysThroughEveryStageByFollowingTheP
     TutorialGame t;
     ASSERT_TRUE(t.Boot()) << t.headless.error();
     EXPECT_EQ(t.Stored("TutorialStage"), "Stage_0,0");
-    PlayTheStagesBuilt(t, 1);
+    ASSERT_TRUE(t.Play([&t] { return t.StoredStage(1) == 1; }, "stage 1's goal", kStageSeconds)) << t.driver.problem();
     // The lessons' four attacks were the player's own taps on what the guide pointed at.
     for (const char* tap : {"tap Arthur", "tap Skeleton_Default", "tap Archer_Default", "tap Bat_Default"})
         EXPECT_EQ(t.driver.Count(tap), 1) << tap;
     EXPECT_EQ(t.driver.Count("tap Rat_Default"), 4);
     EXPECT_EQ(t.driver.Count("next"), 15) << "one a text, but for the eight texts that ask for a tap";
+    PlayTheStagesBuilt(t, 2);
 }
 
 TEST(TutorialPlaythroughTest, AGameKilledInTheMiddleOfTheFirstBattlePlaysItAgainFromItsStart) {
