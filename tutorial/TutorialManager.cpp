@@ -113,9 +113,11 @@ bool TutorialManager::IsFinished() {
     return true;
 }
 
-void TutorialManager::ReadStored() {
-    stage.clear();
-    small.clear();
+namespace {
+// The stage table as stored: both forms, the first occurrence of a key winning, unreadable pieces
+// skipped (and named when `log`).
+StageTable ParseStoredStages(bool log) {
+    StageTable table;
     const std::string stages = Preferences::GetString(kStageKey, "");
     ForEachPiece(stages, ';', [&](std::string_view piece, int position) {
         const size_t comma = piece.find(',');
@@ -131,11 +133,20 @@ void TutorialManager::ReadStored() {
         }
         int32_t v = 0;
         if (key.empty() || !ParseDecimal(value, v)) {
-            platform::system::LogWarning("TutorialManager: skipped the stored stage piece \"" + std::string(piece) + "\"");
+            if (log)
+                platform::system::LogWarning("TutorialManager: skipped the stored stage piece \"" + std::string(piece) +
+                                             "\"");
             return;
         }
-        stage.Add(std::move(key), v);  // the first occurrence of a key wins
+        table.Add(std::move(key), v);  // the first occurrence of a key wins
     });
+    return table;
+}
+}  // namespace
+
+void TutorialManager::ReadStored() {
+    stage = ParseStoredStages(true);
+    small.clear();
     const std::string hints = Preferences::GetString(kSmallKey, "");
     ForEachPiece(hints, ';', [&](std::string_view piece, int) {
         int32_t v = 0;
@@ -517,8 +528,10 @@ void TutorialManager::AbortStage(int stageNumber, std::string_view what) {
         AppManager::order = *savedOrder;
         savedOrder.reset();
     }
-    // Marked done at its entry, the stage reads open again, so no later save stores it as done.
-    SetStage(stageNumber, 0);
+    // Marked done at its entry, the stage reads open again, so no later save stores it as done;
+    // a stage whose goal is already stored stays done.
+    const int32_t* stored = ParseStoredStages(false).Find(StageKey(stageNumber));
+    if (!stored || *stored <= 0) SetStage(stageNumber, 0);
 }
 
 // ---- life ----

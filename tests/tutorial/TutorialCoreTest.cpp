@@ -323,6 +323,12 @@ TEST_F(TutorialCoreTest, AnAbortedStageGivesEverySwitchBackAndStaysOpen) {
     EXPECT_EQ(TutorialManager::GetStage(3), 0);
     TutorialManager::Save();
     EXPECT_EQ(Stored(), "Stage_0,1;Stage_1,1;Stage_2,0");
+
+    // Past its goal a stage that misses a control stays done.
+    guide->SetStage(3, 1);
+    TutorialManager::Save();
+    guide->AbortStage(3, "\"BackBTN\"");
+    EXPECT_EQ(TutorialManager::GetStage(3), 1);
 }
 
 // ---- the frame order of a hand-over ----
