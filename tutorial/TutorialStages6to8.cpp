@@ -8,6 +8,7 @@
 // unfrozen, the overlay cleared, the goal not saved, so the stage replays at the next launch).
 // Objects held across a wait are weak handles and are checked again after it; a wait on an object
 // also ends when the object is gone, and the step after it then ends the stage the same way.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -302,7 +303,13 @@ Routine TutorialManager::Stage7(bool full) {
     co_await WaitForSeconds(kStep);
 
     Dim();
-    if (PlayerData::GetStamina() == 0) PlayerData::AddResource(GameSetting::ResourceType::Stamina, 1);
+    // The level must be affordable, or the play button opens the stamina shop under the dim and
+    // the stage can never go on: a player short of the level's cost gets what is missing (one
+    // point at zero when the level costs one).
+    const DungeonInfoPopUpController* levelPopUp = DungeonInfoPopUpController::instance.get();
+    const int32_t cost = std::max(1, levelPopUp ? levelPopUp->levelStaminaCost : 1);
+    if (const int32_t stamina = PlayerData::GetStamina(); stamina < cost)
+        PlayerData::AddResource(GameSetting::ResourceType::Stamina, cost - stamina);
     Ref<GameObject> playBTN = Need(Find("PlayBTN"), kStage, "the level popup's \"PlayBTN\"");
     if (!playBTN) co_return;
     Lift(playBTN.get(), kLiftOrder);

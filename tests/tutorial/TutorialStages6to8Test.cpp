@@ -4,6 +4,7 @@
 // gives the screen back (never frozen) and stays open for the next launch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "battle/CardBase.h"
 #include "battle/FieldController.h"
 #include "battle/GameController.h"
+#include "campaign/DungeonInfoPopUpController.h"
+#include "campaign/MapController.h"
 #include "collection/CardDeckInfoPopUp.h"
 #include "collection/CardUI.h"
 #include "collection/DeckManager.h"
@@ -139,12 +142,16 @@ TEST_F(TutorialStages6to8Test, Stage6OnAFreshLaunchWaitsForTheIntroFillsTheFifth
 
 // ------------------------------------------------------------------ stage 7
 
-TEST_F(TutorialStages6to8Test, Stage7AddsStaminaAtZeroAndIsStoredAtTheWinOpeningStage8AfterThePopUp) {
+// With no stamina the level could not be paid and the stage would wait under the dim for ever: the
+// guide tops the player up to the level's cost.
+TEST_F(TutorialStages6to8Test, Stage7LetsTheLevelBePaidAndIsStoredAtTheWinOpeningStage8AfterThePopUp) {
     TutorialGame t(ProfileAt(7));
     ASSERT_TRUE(BootTo(t, AppManager::kMenuScene));
     PlayerData::SpendResource(RT::Stamina, PlayerData::GetStamina());
     PlayTo(t, [] { return Pointed() && Pointed()->name == "PlayBTN"; }, "the finger on the play button");
-    EXPECT_EQ(PlayerData::GetStamina(), 1) << "one point so that the level can be paid";
+    ASSERT_NE(DungeonInfoPopUpController::instance.get(), nullptr);
+    const int32_t cost = DungeonInfoPopUpController::instance->levelStaminaCost;
+    EXPECT_EQ(PlayerData::GetStamina(), std::max(1, cost)) << "exactly what the level costs";
     EXPECT_TRUE(Guide()->helps.empty()) << "stage 7 has no text";
     // The level button kept its added canvas, no longer above the dim.
     GameObject* levels = Active("EpisodeController/Levels");
@@ -155,6 +162,12 @@ TEST_F(TutorialStages6to8Test, Stage7AddsStaminaAtZeroAndIsStoredAtTheWinOpening
     ASSERT_NE(levelCanvas, nullptr);
     EXPECT_FALSE(levelCanvas->overrideSorting);
 
+    // The player plays alone once the guide has let go (before the deal the field reads as won).
+    PlayTo(t, [] { return Scene() != AppManager::kMenuScene && GuideQuiet() && !Guide()->backgroundFade->raycastTarget; },
+           "the battle handed to the player");
+    auto buttons = Engine::Current().FindAll("Buttons");
+    ASSERT_FALSE(buttons.empty());
+    EXPECT_FALSE(buttons.front()->activeSelf()) << "the battle's buttons stay hidden";
     PlayTo(t, [] { return GameController::instance() && GameController::instance()->CheckGameWin(); }, "the win");
     t.game().Step(2);
     EXPECT_EQ(t.StoredStage(7), 1) << "stored at the win";
