@@ -38,6 +38,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutFile.h"
 #include "platform/ui/UiSystem.h"
+#include "tutorial/TutorialManager.h"
 
 namespace runemarch {
 
@@ -112,6 +113,12 @@ void RegisterGameComponents() {
     ui::RegisterUiType<ContentCardSize>();
     ui::RegisterUiType<BlockCardSize>();
     ui::RegisterUiType<CardUILocked>();
+    // The tutorial guide on the shell's object, its pointers and bubbles; the shell and the
+    // battle reach it through TutorialHooks only.
+    ui::RegisterUiType<TutorialManager>();
+    ui::RegisterUiType<ArrowPointer>();
+    ui::RegisterUiType<TutorialInfo>();
+    TutorialManager::InstallHooks();
 
     // Localized texts show on the label of their object.
     LocalizedText::Setter() = [](platform::engine::GameObject* object, const std::string& text) {

@@ -1,7 +1,6 @@
 #include "app/ShellLinks.h"
 
 #include <algorithm>
-#include <charconv>
 #include <memory>
 
 #include "data/AssetsManager.h"
@@ -20,50 +19,7 @@ using platform::prefs::Preferences;
 std::function<int32_t(int32_t)> TutorialHooks::getStage;
 std::function<void()> TutorialHooks::load;
 
-namespace {
-
-bool ParseInt(std::string_view text, int32_t& out) {
-    if (text.empty()) return false;
-    const char* b = text.data();
-    const char* e = b + text.size();
-    if (*b == '+') ++b;
-    auto r = std::from_chars(b, e, out);
-    return r.ec == std::errc() && r.ptr == e;
-}
-
-}  // namespace
-
-int32_t TutorialHooks::StoredStage(int32_t id) {
-    if (Preferences::GetInt("TutorialDisable", 0) == 1) return 1;
-    const std::string wanted = "Stage_" + std::to_string(std::max(id, 1) - 1);
-    const std::string text = Preferences::GetString("TutorialStage", "");
-    size_t start = 0;
-    int index = 0;
-    while (start <= text.size() && !text.empty()) {
-        size_t end = text.find(';', start);
-        if (end == std::string::npos) end = text.size();
-        std::string_view piece(text.data() + start, end - start);
-        std::string key;
-        std::string_view value;
-        size_t comma = piece.find(',');
-        if (comma == std::string_view::npos) {
-            key = "Stage_" + std::to_string(index);
-            value = piece;
-        } else {
-            key = std::string(piece.substr(0, comma));
-            std::string_view rest = piece.substr(comma + 1);
-            value = rest.substr(0, rest.find(','));
-        }
-        if (key == wanted) {  // the first occurrence of a key wins
-            int32_t v = 0;
-            return ParseInt(value, v) ? v : -1;
-        }
-        ++index;
-        if (end == text.size()) break;
-        start = end + 1;
-    }
-    return -1;
-}
+int32_t TutorialHooks::NoGuideStage() { return Preferences::GetInt("TutorialDisable", 0) == 1 ? 1 : -1; }
 
 std::function<bool()> TutorialHooks::isFinished;
 std::function<void(int32_t)> TutorialHooks::startSmall;

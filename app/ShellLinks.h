@@ -2,8 +2,9 @@
 // What the shell needs from parts of the game built elsewhere, behind small replaceable entry
 // points:
 // - TutorialHooks: the tutorial guide's stage table (`TutorialManager::GetStage`, `IsFinished`,
-//   `StartSmall`, `Load`). Until the guide fills them, the stored stage text is read directly and
-//   no hint is shown.
+//   `StartSmall`, `Load`), filled by the guide when the game's components are registered. Unfilled,
+//   they answer as a game with no tutorial: stage -1 and not finished, or 1 and finished while
+//   "TutorialDisable" is 1; no hint shows and nothing is loaded.
 // - ShellTemplates: instantiating a popup template by name and finding a sprite by atlas and
 //   name. The scene's template registry (AssetsManager) answers first; without one, templates
 //   come from the layout folder and sprites from the installed sprite lookup.
@@ -28,7 +29,7 @@ struct TutorialHooks {
     // TutorialManager::StartSmall(id): the small hint id, once. Unset: nothing.
     static std::function<void(int32_t id)> startSmall;
 
-    static int32_t GetStage(int32_t id) { return getStage ? getStage(id) : StoredStage(id); }
+    static int32_t GetStage(int32_t id) { return getStage ? getStage(id) : NoGuideStage(); }
     static bool IsFinished();
     static void StartSmall(int32_t id) {
         if (startSmall) startSmall(id);
@@ -36,10 +37,8 @@ struct TutorialHooks {
     static void Load() {
         if (load) load();
     }
-    // The stage as stored: 1 for every id while "TutorialDisable" is 1; otherwise the value of
-    // "Stage_" + (max(id, 1) - 1) in "TutorialStage" ("Stage_0,1;Stage_1,0" or the older bare
-    // "1;0"), -1 when absent or not a number.
-    static int32_t StoredStage(int32_t id);
+    // A stage's value with no guide: 1 while "TutorialDisable" is 1, else -1.
+    static int32_t NoGuideStage();
     static void Reset();
 };
 

@@ -9,6 +9,7 @@
 #include "platform/system/Log.h"
 #include "platform/ui/LayoutFile.h"
 #include "tests/support/ShellFixture.h"
+#include "tutorial/TutorialManager.h"
 
 namespace runemarch::test {
 namespace {
@@ -99,6 +100,16 @@ TEST_F(GameBootTest, FreshProfileRoadFromBootToTheFirstBattleAndOnToTheMenu) {
     game.StepUntil([&] { return engine().activeSceneIndex() != 0; }, 60 * 8);
     auto* loader = ScriptableObjectsLoader::instance.get();
     ASSERT_EQ(engine().activeSceneIndex(), 5) << (loader ? loader->LoadError() : std::string());
+    // The guide on the shell opened stage 1 at the load and started it with the battle: done in
+    // memory, still open in the store until its battle is won.
+    TutorialManager* guide = TutorialManager::Instance();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->gameObject()->root(), AppManager::Instance()->gameObject());
+    game.Step();
+    EXPECT_EQ(TutorialManager::GetStage(1), 1);
+    EXPECT_EQ(Preferences::GetString("TutorialStage"), "Stage_0,0");
+    // The stage's own road is the tutorial's test; without the guide the battle leaves as before.
+    engine().Destroy(guide->gameObject());
     game.AdvanceSeconds(0.5);
     LeaveBattle();
     EXPECT_EQ(engine().activeSceneIndex(), 1);

@@ -7,6 +7,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/system/Log.h"
 #include "tests/support/ShellFixture.h"
+#include "tutorial/TutorialManager.h"
 
 namespace runemarch::test {
 namespace {
@@ -21,13 +22,14 @@ class StartSceneTest : public ShellFixture {
 protected:
     enum class Analytics { Off, On };
 
-    void Boot(Analytics analytics, bool withLoader = false) {
+    void Boot(Analytics analytics, bool withLoader = false, bool withGuide = false) {
         RegisterMarkerScenes();
         platform::engine::SceneInfo start;
         start.buildIndex = 0;
         start.name = "StartScene";
-        start.build = [this, analytics, withLoader] {
+        start.build = [this, analytics, withLoader, withGuide] {
             AppManager* shell = MakeShell();
+            if (withGuide) engine().CreateObject("TutorialCanvas", shell->gameObject())->AddComponent<TutorialManager>();
             auto* a = shell->gameObject()->AddComponent<AnalyticsManager>();
             a->useAnalytics = analytics == Analytics::On;
             if (withLoader) {
@@ -102,10 +104,15 @@ TEST_F(StartSceneTest, ReturningProfileOrDisabledTutorialGoesToTheMenu) {
         {"Stage_0,1", 0, 2, 4},
         {"", 1, 3, 1},                     // tutorial switched off
     };
+    // The stages are the guide's, read at the profile's load.
+    TutorialManager::ResetStatics();
+    GameObject* guide = engine().CreateObject("TutorialCanvas");
+    guide->AddComponent<TutorialManager>();
     for (const Case& c : cases) {
         EXPECT_EQ(engine().activeSceneIndex(), -1);
         Preferences::SetString("TutorialStage", c.stages);
         Preferences::SetInt("TutorialDisable", c.disable);
+        TutorialHooks::Load();
         AppManager::mode = c.mode;
         EXPECT_EQ(StartSceneController::FirstSceneIndex(), c.scene) << c.stages;
     }
@@ -113,7 +120,8 @@ TEST_F(StartSceneTest, ReturningProfileOrDisabledTutorialGoesToTheMenu) {
     Preferences::SetString("TutorialStage", "Stage_0,1;Stage_1,1");
     Preferences::SetInt("TutorialDisable", 0);
     AppManager::mode = 3;
-    Boot(Analytics::Off);
+    Boot(Analytics::Off, false, true);
+    TutorialHooks::Load();
     TimeOfFirstScene();
     EXPECT_EQ(engine().activeSceneIndex(), 1);
 }

@@ -18,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/support/ShellFixture.h"
+#include "tutorial/TutorialManager.h"
 #include "tests/support/OffscreenShot.h"
 
 namespace runemarch::test {
@@ -114,6 +115,10 @@ constexpr uint32_t kEmblemBlue = 0x8CB872;  // its middle moss leaf, beside the 
 
 TEST_F(StartUpScreenshotTest, FreshProfileSeesTheIntroThenTheFirstBattleThenTheMenu) {
     ASSERT_TRUE(BootGame(engine()));
+    // The pictures of the start-up road without the guide's lessons over the battle (those are
+    // the tutorial's own shots): with no guide the game answers as one without a tutorial.
+    ASSERT_NE(TutorialManager::Instance(), nullptr);
+    engine().Destroy(TutorialManager::Instance()->gameObject());
     // Before the intro begins the logo is not drawn at all.
     game.Step();
     Shoot("start_0");

@@ -15,6 +15,7 @@
 #include "data/ScriptableObjectsLoader.h"
 #include "platform/ui/LayoutFile.h"
 #include "tests/support/ShellFixture.h"
+#include "tutorial/TutorialManager.h"
 
 namespace runemarch::test {
 
@@ -170,6 +171,8 @@ bool HeadlessGame::BootToFirstBattle() {
         error_ = "the game did not boot";
         return false;
     }
+    if (!keepTutorial_)
+        if (TutorialManager* guide = TutorialManager::Instance()) game_->engine().Destroy(guide->gameObject());
     game_->StepUntil([this] { return game_->engine().activeSceneIndex() != 0; }, 60 * 10);
     const int scene = game_->engine().activeSceneIndex();
     if (scene != 2 && scene != 4 && scene != 5) {

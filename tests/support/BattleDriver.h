@@ -78,7 +78,10 @@ public:
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
     // Boots; a fresh profile goes on to its first battle. True once a battle's turn loop runs.
+    // The battle's own tests play it without the tutorial guide (it is taken out right after the
+    // boot, so the game answers as one with no tutorial); the tutorial's tests keep it.
     bool BootToFirstBattle();
+    void KeepTutorial(bool keep = true) { keepTutorial_ = keep; }
     // Loads the battle scene of the current layout mode for the given campaign level.
     bool EnterBattle(int32_t episode, int32_t level);
 
@@ -94,6 +97,7 @@ private:
     std::unique_ptr<UiDriver> ui_;
     std::unique_ptr<BattleDriver> driver_;
     std::string error_;
+    bool keepTutorial_ = false;
 };
 
 }  // namespace runemarch::test

@@ -49,6 +49,7 @@
 #include "platform/ui/UiSystem.h"
 #include "tests/support/TestGame.h"
 #include "tests/support/UiDriver.h"
+#include "tutorial/TutorialManager.h"
 
 namespace runemarch::test {
 
@@ -93,6 +94,7 @@ inline void ResetShellStatics() {
     DeckManager::ResetStatics();
     CardUpgradeScreen::ResetStatics();
     TutorialHooks::Reset();
+    TutorialManager::ResetStatics();
     ShellTemplates::Reset();
     SoundManager::ResetStatics();
     SoundManager::SetClipsFolder("");

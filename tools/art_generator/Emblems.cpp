@@ -137,6 +137,15 @@ std::map<std::string, Emblem> Build() {
     add("arrowDown", Place(ArrowUp(), {0, 0}, 180, 1.0f));
     add("arrowRight", Place(ArrowUp(), {0, 0}, -90, 1.0f));
     add("arrowLeft", Place(ArrowUp(), {0, 0}, 90, 1.0f));
+    // A hand pointing up with its index finger (the tutorial's finger pointer).
+    add("finger", [](Vec p) {
+        float d = SdRoundBox(p, {0.08f, -0.4f}, {0.15f, 0.52f}, 0.15f);
+        d = Union(d, SdRoundBox(p, {-0.06f, 0.44f}, {0.44f, 0.4f}, 0.22f));
+        return Union(d, SdRoundBox(p, {-0.5f, 0.12f}, {0.13f, 0.27f}, 0.13f));
+    }, [](Vec p) {
+        float d = SdRoundBox(p, {-0.06f, 0.24f}, {0.3f, 0.015f}, 0.01f);
+        return Union(d, SdRoundBox(p, {-0.06f, 0.5f}, {0.3f, 0.015f}, 0.01f));
+    });
     add("lock", [](Vec p) {
         float body = SdRoundBox(p, {0, 0.3f}, {0.7f, 0.56f}, 0.14f);
         // The ring's lower half disappears behind the body.

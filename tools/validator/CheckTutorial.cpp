@@ -1,6 +1,7 @@
 // The tutorial: the start deck and the cards the lessons name, the shape of levels 0, 2 and 4, the
 // resources of the first four levels, and the first battle played on the real game.
 #include "tools/validator/Checker.h"
+#include "tools/validator/TutorialScripts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,8 +26,8 @@ using Ab = PassiveAbility::Abilities;
 
 void Checker::CheckTutorial() {
     CheckTutorialNeeds();
-    // The guide's own step scripts are checked here, one call into TutorialScripts.cpp, after
-    // what they rely on above (TODO(tutorial-scripts): add that call when the file lands).
+    // The guide's own step scripts: every text and object they look up (TutorialScripts.cpp).
+    CheckTutorialScripts(paths, report);
 }
 
 void Checker::CheckTutorialNeeds() {

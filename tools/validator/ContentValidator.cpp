@@ -3,6 +3,7 @@
 // field), reads the sprite manifest and the text tables, and calls each content family (see
 // Checker.h for which file holds which).
 #include "tools/validator/ContentValidator.h"
+#include "tools/validator/TutorialScripts.h"
 
 #include <filesystem>
 #include <fstream>
