@@ -6,6 +6,7 @@
 
 #include "app/AppManager.h"
 #include "app/GameBoot.h"
+#include "tutorial/TutorialManager.h"
 #include "battle/CardBase.h"
 #include "battle/CardController.h"
 #include "battle/FieldController.h"
@@ -91,6 +92,9 @@ std::string PlayFirstBattle(const FirstBattleRun& run) {
     };
 
     if (!BootGame(game.engine())) return "the game did not boot";
+    // The lessons' attacks are played below as the guide asks for them; the guide itself (which
+    // would freeze and dim the battle between them) is taken out, as the battle tests do.
+    if (TutorialManager* guide = TutorialManager::Instance()) game.engine().Destroy(guide->gameObject());
     ScriptableObjectsLoader* loader = ScriptableObjectsLoader::instance.get();
     if (!loader) return "the start scene has no configuration loader";
     loader->configFolder = run.configFolder;
