@@ -161,6 +161,9 @@ ScriptedPlayer::Step ScriptedPlayer::OnBattle() {
     rec.level = PlayerData::CurrentLevel();
     rec.flatLevel = PlayerData::EpisodeAndLevelToNum(rec.episode, rec.level);
     rec.tutorial = !TutorialHooks::IsFinished();
+    rec.deck = PlayerData::SelectedDeck();
+    for (const auto& c : PlayerData::GetDeckCardsData(rec.deck))
+        if (c) ++rec.deckUnits;
     const int32_t movesBefore = game_.driver().Moves();
     const test::BattleDriver::Outcome outcome = game_.driver().PlayToEnd(options_.maxBattleSeconds);
     rec.moves = game_.driver().Moves() - movesBefore;
@@ -173,9 +176,14 @@ ScriptedPlayer::Step ScriptedPlayer::OnBattle() {
     rec.deckPower = pendingDeckPower_;
     rec.enemyPower = pendingEnemyPower_;
     pendingDeckPower_ = pendingEnemyPower_ = 0;
-    const bool atTheFront = rec.flatLevel == PlayerData::MaxReachedLevelZeroBased() || rec.won;
-    if (rec.won && rec.flatLevel + 1 >= PlayerData::MaxReachedLevelZeroBased()) lostInARow_ = 0;
-    else if (!rec.won && atTheFront) ++lostInARow_;
+    if (farmLeft_ > 0) {
+        --farmLeft_;
+    } else if (rec.won) {
+        lostInARow_ = 0;
+    } else if (++lostInARow_ >= 2) {
+        farmLeft_ = 3;
+        lostInARow_ = 0;
+    }
     if (rec.won) {
         if (!WaitFor([] { return VictoryPopUpController::instance && VictoryPopUpController::instance->Complete(); },
                      15)) {
@@ -243,6 +251,20 @@ void ScriptedPlayer::CloseMenuPopUps() {
             Settle(1.5);
             continue;
         }
+        if (GameObject* confirm = game_.game().Find("ConfirmPurchasePopUp(Clone)")) {
+            // The rate-us question and other offers: the left button, which declines.
+            Shot("offer");
+            GameObject* buttons = FindActive(confirm, "Buttons");
+            GameObject* first = nullptr;
+            if (buttons)
+                for (const auto& child : buttons->children())
+                    if (!first && child->activeInHierarchy()) first = child.get();
+            if (!first) first = FindActive(confirm, "CloseButton");
+            if (first && TapObject(first)) {
+                Settle(1.0);
+                continue;
+            }
+        }
         if (GameObject* warning = game_.game().Find("WarningPopUp(Clone)")) {
             Shot("warning");
             GameObject* close = FindActive(warning, "CloseButton");
@@ -269,16 +291,18 @@ void ScriptedPlayer::WaitForStamina(int32_t cost) {
 bool ScriptedPlayer::OpenMapAndPlayNextLevel() {
     auto& engine = game_.game().engine();
     if (!MapController::instance) {
-        if (!WaitFor([&] { return Active(engine.Find("Canvas/MainUI/CampaingBTN")); }, 10)) return false;
+        if (!WaitFor([&] { return Active(engine.Find("Canvas/MainUI/CampaingBTN")); }, 10)) return Fail("the campaign button never showed");
         // The menu's entrance blocks taps for a moment.
         for (int i = 0; i < 20 && !MapController::instance; ++i) {
             TapPath("Canvas/MainUI/CampaingBTN");
             Settle(0.5);
         }
-        if (!MapController::instance) return false;
+        if (!MapController::instance) return Fail("the campaign button did not open the map");
     }
     Settle(2.0);
+    CloseMenuPopUps();
     MapController* map = MapController::instance.get();
+    if (!map) return Fail("the map closed by itself");
     // The furthest episode with an open level.
     auto* episodes = GameSetting::Episodes();
     int32_t targetEpisode = -1, targetLevel = -1;
@@ -289,10 +313,11 @@ bool ScriptedPlayer::OpenMapAndPlayNextLevel() {
                 targetLevel = l;
                 break;
             }
-    if (targetEpisode < 0) return false;
-    // After losing the open level twice in a row, win an easier one again for its loot first.
-    if (lostInARow_ >= 2 && (targetEpisode > 0 || targetLevel > 0)) {
-        int32_t flat = PlayerData::EpisodeAndLevelToNum(targetEpisode, targetLevel) - 1 - (lostInARow_ % 3);
+    if (targetEpisode < 0) return Fail("no level is open");
+    // After losing the open level twice in a row, win easier ones again for their loot first:
+    // three battles, then the open level again.
+    if (farmLeft_ > 0 && (targetEpisode > 0 || targetLevel > 0)) {
+        int32_t flat = PlayerData::EpisodeAndLevelToNum(targetEpisode, targetLevel) - 1 - (farmLeft_ % 2);
         flat = std::max(0, flat);
         for (int32_t e = 0, n = 0; e < static_cast<int32_t>(episodes->size()); ++e)
             for (int32_t l = 0; l < (*episodes)[e]->GetLevelCount(); ++l, ++n)
@@ -305,18 +330,18 @@ bool ScriptedPlayer::OpenMapAndPlayNextLevel() {
         TapPath(map->episodeNum < targetEpisode ? "SafeArea/BottomPanel/NextBTN" : "SafeArea/BottomPanel/PreviousBTN");
         Settle(2.2);
         map = MapController::instance.get();
-        if (!map) return false;
+        if (!map) return Fail("the map went away while changing episodes");
     }
-    if (map->episodeNum != targetEpisode) return false;
+    if (map->episodeNum != targetEpisode) return Fail("the map did not reach the open level's episode");
     Shot("map");
     GameObject* levels = engine.Find("EpisodeController/Levels");
-    if (!levels || targetLevel >= static_cast<int32_t>(levels->childCount())) return false;
+    if (!levels || targetLevel >= static_cast<int32_t>(levels->childCount())) return Fail("the map shows no such level button");
     for (int i = 0; i < 10 && !DungeonInfoPopUpController::instance; ++i) {
         TapObject(levels->GetChild(targetLevel));
         Settle(0.6);
     }
     DungeonInfoPopUpController* popUp = DungeonInfoPopUpController::instance.get();
-    if (!popUp) return false;
+    if (!popUp) return Fail("the level button opened no popup");
     Settle(1.0);
     Shot("level_popup");
     const auto number = [](const platform::engine::Ref<platform::ui::Label>& label) {
@@ -334,7 +359,15 @@ bool ScriptedPlayer::OpenMapAndPlayNextLevel() {
         TapPath("PlayBTN");
         WaitFor([&] { return engine.activeSceneIndex() != before; }, 2);
     }
-    return engine.activeSceneIndex() != before;
+    if (engine.activeSceneIndex() == before) return Fail("the play button started no battle");
+    menuFailures_ = 0;
+    return true;
+}
+
+bool ScriptedPlayer::Fail(const std::string& why) {
+    why_ = why;
+    Shot("stuck");
+    return false;
 }
 
 ScriptedPlayer::Step ScriptedPlayer::OnMenu() {
@@ -356,7 +389,15 @@ ScriptedPlayer::Step ScriptedPlayer::OnMenu() {
     }
     if (OpenMapAndPlayNextLevel()) return Step::Continue;
     if (CampaignDone()) return Step::Done;
-    result_.problem = "could not start the next level from the menu";
+    // One more try from a fresh menu before calling it stuck.
+    if (++menuFailures_ < 3) {
+        Log("could not start a level (" + why_ + "); back to the menu");
+        if (MapController::instance) TapPath("MapPopUp(Clone)/SafeArea/BottomPanel/CloseBTN");
+        Settle(2.0);
+        CloseMenuPopUps();
+        return Step::Continue;
+    }
+    result_.problem = "could not start the next level from the menu: " + why_;
     return Step::Stuck;
 }
 
@@ -382,7 +423,8 @@ bool ScriptedPlayer::WriteReport(const std::string& path) const {
                         {"won", r.won},         {"tutorial", r.tutorial},   {"gameSeconds", r.gameSeconds},
                         {"moves", r.moves},     {"coins", r.coins},         {"gems", r.gems},
                         {"stamina", r.stamina}, {"rank", r.rank},           {"cards", r.cards},
-                        {"deckPower", r.deckPower}, {"enemyPower", r.enemyPower}});
+                        {"deckPower", r.deckPower}, {"enemyPower", r.enemyPower},
+                        {"deck", r.deck},       {"deckUnits", r.deckUnits}});
     j["actions"] = actions_;
     std::ofstream out(path);
     out << j.dump(1) << "\n";

@@ -49,6 +49,7 @@ struct BattleRecord {
     int32_t deckPower = 0, enemyPower = 0;
     int32_t cards = 0;
     int32_t moves = 0;
+    int32_t deck = 0, deckUnits = 0;  // the deck played and its units
 };
 
 class ScriptedPlayer {
@@ -81,6 +82,7 @@ private:
     Step OnBattle();
     Step OnDeckEditor();
     bool OpenMapAndPlayNextLevel();
+    bool Fail(const std::string& why);
     // Between battles, in the menu: the deck editor (a stronger deck, levelling, evolving), then
     // summons with what the gates cost.
     void ManageCards();
@@ -110,7 +112,9 @@ private:
     int32_t battles_ = 0;
     int32_t levelUps_ = 0, evolves_ = 0, summons_ = 0, swaps_ = 0;
     int32_t lastManagedAtBattle_ = -1;
-    int32_t lostInARow_ = 0;
+    int32_t lostInARow_ = 0, farmLeft_ = 0;
+    int32_t menuFailures_ = 0;
+    std::string why_;
     int32_t pendingDeckPower_ = 0, pendingEnemyPower_ = 0;
     int32_t shots_ = 0;
     double waitedSeconds_ = 0;  // time spent waiting for stamina on the clock (not played)
