@@ -251,6 +251,14 @@ void ScriptedPlayer::CloseMenuPopUps() {
             Settle(1.5);
             continue;
         }
+        if (GameObject* shop = game_.game().Find("ShopPopUp(Clone)")) {
+            // The shop opened for something the player cannot afford: it does not pay money.
+            Shot("shop");
+            if (GameObject* close = FindActive(shop, "CloseBTN"); close && TapObject(close)) {
+                Settle(1.0);
+                continue;
+            }
+        }
         if (GameObject* confirm = game_.game().Find("ConfirmPurchasePopUp(Clone)")) {
             // The rate-us question and other offers: the left button, which declines.
             Shot("offer");
@@ -693,7 +701,13 @@ void ScriptedPlayer::Summon() {
         if (!WaitFor([] { return SummoningInfoPopUpController::Instance() != nullptr; }, 3)) continue;
         Settle(1.0);
         const int32_t cards = static_cast<int32_t>(PlayerData::GetAllCards().size());
-        if (!TapPath("BuyBTN_L")) {
+        // What the left button asks: free, chips, or gems (bought only when there are enough).
+        const std::string cost = game_.ui().LabelRawText("BuyBTN_L/Cost");
+        int32_t gemCost = 0;
+        if (cost.find("Gem") != std::string::npos)
+            for (char c : cost.substr(cost.find('>') == std::string::npos ? 0 : cost.find('>')))
+                if (c >= '0' && c <= '9') gemCost = gemCost * 10 + (c - '0');
+        if (gemCost > PlayerData::GetGems() || !TapPath("BuyBTN_L")) {
             TapPath("BackBTN");
             Settle(1.0);
             continue;
@@ -713,6 +727,11 @@ void ScriptedPlayer::Summon() {
             TapPath("BackBTN");
             Settle(1.0);
         }
+    }
+    CloseMenuPopUps();
+    if (SummoningInfoPopUpController::Instance()) {
+        TapPath("BackBTN");
+        Settle(1.0);
     }
     if (SummoningPopUpController::Instance()) {
         TapPath("SummoningPopUp(Clone)/BackBTN");
