@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -18,7 +19,14 @@
 #include "campaign/MapEpisodeController.h"
 #include "campaign/summoning/SummoningInfoPopUpController.h"
 #include "campaign/summoning/SummoningPopUpController.h"
+#include "collection/BattleItemUIController.h"
 #include "collection/CardUI.h"
+#include "collection/CraftInfoPopUpController.h"
+#include "collection/CraftOrder.h"
+#include "collection/InventoryPopUpController.h"
+#include "collection/InventorySpellController.h"
+#include "collection/ItemInfoPopUpController.h"
+#include "data/ItemData.h"
 #include "collection/DeckManager.h"
 #include "collection/LevelUpBlockUI.h"
 #include "data/GlobalSetting.h"
@@ -26,6 +34,7 @@
 #include "data/GameSetting.h"
 #include "data/PlayerData.h"
 #include "data/ScriptableObjectsLoader.h"
+#include "platform/assets/TextureLoader.h"
 #include "platform/engine/GameObject.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/system/Log.h"
@@ -63,7 +72,11 @@ bool ScriptedPlayer::WaitFor(const std::function<bool()>& condition, double seco
     return game_.game().StepUntil(condition, std::max(1, static_cast<int>(seconds * 60.0)));
 }
 
-void ScriptedPlayer::Settle(double seconds) { game_.game().AdvanceRealSeconds(seconds); }
+void ScriptedPlayer::Settle(double seconds) {
+    // Pictures load on a worker; a player looks once they are there.
+    platform::assets::TextureLoader::Shared().WaitIdle();
+    game_.game().AdvanceRealSeconds(seconds);
+}
 
 bool ScriptedPlayer::TapPath(const std::string& path) {
     GameObject* o = game_.game().Find(path);
@@ -392,6 +405,7 @@ ScriptedPlayer::Step ScriptedPlayer::OnMenu() {
             Settle(1.0);
         }
         Summon();
+        CraftAndEquip();
         ManageCards();
         if (engine.activeSceneIndex() != kMenu) return Step::Continue;
     }
@@ -737,6 +751,85 @@ void ScriptedPlayer::Summon() {
         TapPath("SummoningPopUp(Clone)/BackBTN");
         Settle(1.0);
     }
+}
+
+void ScriptedPlayer::CraftAndEquip() {
+    if (!TapPath("Canvas/MainUI/BottomBar/Buttons/InventoryBTN")) return;
+    if (!WaitFor([] { return InventoryPopUpController::instance != nullptr; }, 3)) return;
+    Settle(1.0);
+    // Crafting: one of each recipe the materials cover, while the coins stay above what a level-up costs.
+    if (TapPath("InventoryPopUp(Clone)/SafeArea/Tabs/CraftBTN")) {
+        Settle(1.0);
+        Shot("crafting");
+        InventoryPopUpController* inventory = InventoryPopUpController::instance.get();
+        GameObject* recipes = inventory && inventory->craftContent ? inventory->craftContent->gameObject() : nullptr;
+        const int count = recipes ? static_cast<int>(recipes->childCount()) : 0;
+        for (int i = 0; i < count && i < 12; ++i) {
+            GameObject* tile = recipes->GetChild(i);
+            if (!Active(tile)) continue;
+            TapObject(tile);
+            Settle(0.5);
+            CraftInfoPopUpController* craft = CraftInfoPopUpController::instance.get();
+            if (!craft) {
+                continue;
+            }
+            ItemData* item = craft->itemData;
+            const bool can = item && CraftOrder::MaterialsAllow(*item) >= 1 && CraftOrder::CoinsAllow(*item) >= 1 &&
+                             PlayerData::GetCoins() - CraftOrder::CoinsTotal(*item, 1) >= 500;
+            if (item && !can && std::getenv("RUNEMARCH_PLAYER_DEBUG"))
+                Log("cannot craft " + item->ItemName() + ": materials for " + std::to_string(CraftOrder::MaterialsAllow(*item)) +
+                    ", coins for " + std::to_string(CraftOrder::CoinsAllow(*item)));
+            if (can && TapPath("CraftInfoPopUp(Clone)/Window/BuyBTN")) {
+                Settle(0.5);
+                ++crafts_;
+                Log("crafting " + item->ItemName());
+            }
+            if (CraftInfoPopUpController::instance) {
+                TapPath("CraftInfoPopUp(Clone)/Window/CloseBTN");
+                Settle(0.5);
+            }
+        }
+    }
+    // Equipping: owned items into empty slots.
+    if (TapPath("InventoryPopUp(Clone)/SafeArea/Tabs/ItemsBTN")) {
+        Settle(1.0);
+        for (int round = 0; round < PlayerData::kBattleItemSlots; ++round) {
+            InventorySpellController* tab = InventorySpellController::instance.get();
+            if (!tab || !tab->contentAll || !tab->contentDeck) break;
+            const auto& slots = PlayerData::BattleItemsDeck();
+            int emptySlot = -1;
+            for (int k = 0; k < PlayerData::kBattleItemSlots; ++k)
+                if (slots[static_cast<size_t>(k)].empty() && emptySlot < 0) emptySlot = k;
+            if (emptySlot < 0) break;
+            GameObject* pick = nullptr;
+            for (const auto& child : tab->contentAll->gameObject()->children()) {
+                const PlayerItems* owned = PlayerData::GetItem(child->name);
+                if (owned && owned->count > 0 && !PlayerData::BattleItemsInDeck(child->name) && child->activeInHierarchy()) {
+                    pick = child.get();
+                    break;
+                }
+            }
+            if (!pick) break;
+            const std::string name = pick->name;
+            TapObject(pick);
+            Settle(1.0);
+            if (!TapPath("InventoryItemInfoPopUp(Clone)/Window/EquipBTN")) {
+                TapPath("InventoryItemInfoPopUp(Clone)/Window/CloseBTN");
+                Settle(0.5);
+                break;
+            }
+            Settle(1.0);
+            GameObject* row = tab->contentDeck->gameObject();
+            if (emptySlot < static_cast<int>(row->childCount())) TapObject(row->GetChild(emptySlot));
+            Settle(1.0);
+            if (!PlayerData::BattleItemsInDeck(name)) break;
+            ++equips_;
+            Log("equipped the item " + name);
+        }
+    }
+    TapPath("InventoryPopUp(Clone)/SafeArea/CloseBTN");
+    Settle(1.0);
+    CloseMenuPopUps();
 }
 
 }  // namespace runemarch::player

@@ -90,6 +90,8 @@ private:
     void LevelUpCards();
     void EvolveCards();
     void Summon();
+    // The inventory: craft what the materials allow (coins to spare), then fill the item slots.
+    void CraftAndEquip();
     bool TapCardTile(const CardUI* tile);
     bool EditorUp();
     bool TapPath(const std::string& path);
@@ -110,7 +112,7 @@ private:
     std::vector<BattleRecord> records_;
     std::vector<std::string> actions_;
     int32_t battles_ = 0;
-    int32_t levelUps_ = 0, evolves_ = 0, summons_ = 0, swaps_ = 0;
+    int32_t levelUps_ = 0, evolves_ = 0, summons_ = 0, swaps_ = 0, crafts_ = 0, equips_ = 0;
     int32_t lastManagedAtBattle_ = -1;
     int32_t lostInARow_ = 0, farmLeft_ = 0;
     int32_t menuFailures_ = 0;

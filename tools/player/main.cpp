@@ -6,7 +6,8 @@
 // Without --data-dir the profile lives in memory (a fresh one every run); with it the profile
 // is the game's own file store in DIR (prefs.sqlite), so a run can be killed and resumed: the
 // crash loop does that. Exit status 0 when the episodes asked for were finished, 1 when the
-// player was stuck (the report says where), 2 for bad arguments.
+// player was stuck (the report says where), 2 for bad arguments. RUNEMARCH_PLAYER_DEBUG=1 also
+// logs why it passed on a choice (a recipe it could not pay for).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "data/SpriteStorage.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/BundleSpriteLookup.h"
+#include "platform/assets/TextureLoader.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/SqlitePreferences.h"
 #include "platform/render/DrawListBuilder.h"
@@ -89,6 +91,8 @@ int main(int argc, char** argv) {
             DataHooks::openSpriteBundle = [bundle] { SpriteStorage::Setup(bundle); };
             shot = std::make_unique<platform::render::OffscreenBackend>(540, 960, &fonts);
         }
+        // Pictures arrive as in the game: the loader's results are handed over each frame.
+        platform::assets::Install(game.game().engine());
         player::ScriptedPlayer player(game, options);
         if (shot)
             player.shotHook = [&shot](const std::string& path) {
@@ -101,6 +105,7 @@ int main(int argc, char** argv) {
         if (!plotPath.empty() && !player.WritePlot(plotPath))
             std::fprintf(stderr, "runemarch-player: cannot write %s\n", plotPath.c_str());
         platform::prefs::Preferences::Flush();
+        platform::assets::TextureLoader::Shared().Reset();
         platform::ui::FontMetrics::Install(nullptr);
         DataHooks::Reset();
     }
