@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -379,6 +380,18 @@ bool ScriptedPlayer::OpenMapAndPlayNextLevel() {
     for (int i = 0; i < 10 && engine.activeSceneIndex() == before; ++i) {
         TapPath("PlayBTN");
         WaitFor([&] { return engine.activeSceneIndex() != before; }, 2);
+        // A full roster asks first: fight anyway (the warning's last button); the next visit to
+        // the deck editor makes room.
+        if (GameObject* warning = game_.game().Find("WarningPopUp(Clone)")) {
+            Shot("roster_full");
+            GameObject* buttons = FindActive(warning, "Buttons");
+            GameObject* last = nullptr;
+            if (buttons)
+                for (const auto& child : buttons->children())
+                    if (child->activeInHierarchy()) last = child.get();
+            if (last) TapObject(last);
+            WaitFor([&] { return engine.activeSceneIndex() != before; }, 2);
+        }
     }
     if (engine.activeSceneIndex() == before) return Fail("the play button started no battle");
     menuFailures_ = 0;
@@ -575,13 +588,13 @@ void ScriptedPlayer::LevelUpCards() {
         std::sort(units.begin(), units.end(), [](CardUI* a, CardUI* b) { return PowerOf(a) > PowerOf(b); });
         for (CardUI* u : units)
             if (!u->IsEmpty()) targets.push_back(u);
-        // Fodder: units in no deck, weaker than every deck card.
-        int32_t weakestDeck = 1 << 30;
-        for (CardUI* u : page->GetDeckCards())
-            if (!u->IsEmpty()) weakestDeck = std::min(weakestDeck, PowerOf(u));
-        int32_t fodder = 0;
+        // Fodder: units in no deck, except the two strongest of them (kept for the next swap).
+        std::vector<int32_t> spare;
         for (const auto& t : editor->UnitPool())
-            if (t && !t->IsEmpty() && !t->IsUsedInAnyDeck() && PowerOf(t.get()) <= weakestDeck) ++fodder;
+            if (t && !t->IsEmpty() && !t->IsUsedInAnyDeck()) spare.push_back(PowerOf(t.get()));
+        std::sort(spare.begin(), spare.end(), std::greater<>());
+        const int32_t weakestDeck = spare.size() > 2 ? spare[2] : -1;
+        const int32_t fodder = spare.size() > 2 ? static_cast<int32_t>(spare.size()) - 2 : 0;
         if (fodder == 0) return;
         CardUI* target = nullptr;
         for (CardUI* t : targets) {
