@@ -467,47 +467,63 @@ bool ScriptedPlayer::WriteReport(const std::string& path) const {
 }
 
 bool ScriptedPlayer::WritePlot(const std::string& path) const {
-    const double w = 900, h = 420, left = 60, right = 20, top = 30, bottom = 50;
+    // Levels won (green steps) and coins (gold, dashed) over game time; a red mark under each
+    // lost battle, a grey line where each episode was finished.
+    const double w = 900, h = 420, left = 60, right = 20, top = 40, bottom = 50;
     const double maxT = records_.empty() ? 1.0 : std::max(1.0, records_.back().gameSeconds);
-    int32_t maxLevels = 1, maxCoins = 1;
+    int32_t maxCoins = 1;
     for (const auto& r : records_) maxCoins = std::max(maxCoins, r.coins);
-    int32_t won = 0;
     std::vector<int32_t> wonAfter;
-    std::vector<bool> seen(512, false);
+    std::vector<bool> seen(1024, false);
+    int32_t won = 0;
     for (const auto& r : records_) {
-        if (r.won && r.flatLevel >= 0 && r.flatLevel < 512 && !seen[r.flatLevel]) {
-            seen[r.flatLevel] = true;
+        if (r.won && r.flatLevel >= 0 && r.flatLevel < 1024 && !seen[static_cast<size_t>(r.flatLevel)]) {
+            seen[static_cast<size_t>(r.flatLevel)] = true;
             ++won;
         }
         wonAfter.push_back(won);
     }
-    maxLevels = std::max(1, won);
+    const int32_t maxLevels = std::max(1, won);
     const auto X = [&](double t) { return left + (w - left - right) * t / maxT; };
     const auto Y = [&](double v, double maxV) { return h - bottom - (h - top - bottom) * v / maxV; };
     std::ostringstream s;
-    s << "<svg xmlns='http://www.w3.org/2000/svg' width='" << w << "' height='" << h << "' font-family='sans-serif' "
-      << "font-size='12'>\n<rect width='100%' height='100%' fill='#1b1e2a'/>\n";
-    s << "<text x='" << left << "' y='18' fill='#e8e2d0' font-size='14'>Campaign progress over game time</text>\n";
-    s << "<line x1='" << left << "' y1='" << h - bottom << "' x2='" << w - right << "' y2='" << h - bottom
-      << "' stroke='#888'/>\n<line x1='" << left << "' y1='" << top << "' x2='" << left << "' y2='" << h - bottom
-      << "' stroke='#888'/>\n";
-    s << "<text x='" << (w / 2) << "' y='" << h - 12 << "' fill='#aaa' text-anchor='middle'>game time (minutes, "
-      << "of " << static_cast<int>(maxT / 60) << ")</text>\n";
-    s << "<text x='14' y='" << top + 10 << "' fill='#7fd37f'>levels</text>\n";
-    // Levels won (green steps), coins (gold line), lost battles (red marks).
-    s << "<polyline fill='none' stroke='#7fd37f' stroke-width='2' points='";
-    s << X(0) << "," << Y(0, maxLevels) << " ";
-    for (size_t i = 0; i < records_.size(); ++i) s << X(records_[i].gameSeconds) << "," << Y(wonAfter[i], maxLevels) << " ";
-    s << "'/>\n<polyline fill='none' stroke='#d8b34a' stroke-width='1' stroke-dasharray='4 3' points='";
+    s << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h << "\">\n"
+      << "<rect width=\"" << w << "\" height=\"" << h << "\" fill=\"#1b1e2a\"/>\n"
+      << "<text x=\"" << left << "\" y=\"22\" fill=\"#e8e2d0\" font-family=\"sans-serif\" font-size=\"15\">"
+      << "Campaign progress over game time: " << won << " levels won, " << result_.battlesLost << " battles lost</text>\n";
+    // Episode ends.
+    int32_t episode = -1;
+    for (size_t i = 0; i < records_.size(); ++i) {
+        if (records_[i].won && records_[i].episode > episode && records_[i].level == 0 && records_[i].episode > 0) {
+            episode = records_[i].episode;
+            s << "<line x1=\"" << X(records_[i].gameSeconds) << "\" y1=\"" << top << "\" x2=\"" << X(records_[i].gameSeconds)
+              << "\" y2=\"" << h - bottom << "\" stroke=\"#3a3f55\"/>\n<text x=\"" << X(records_[i].gameSeconds) + 3
+              << "\" y=\"" << top + 12 << "\" fill=\"#8a90a8\" font-family=\"sans-serif\" font-size=\"11\">E" << episode + 1
+              << "</text>\n";
+        }
+    }
+    s << "<line x1=\"" << left << "\" y1=\"" << h - bottom << "\" x2=\"" << w - right << "\" y2=\"" << h - bottom
+      << "\" stroke=\"#888\"/>\n<line x1=\"" << left << "\" y1=\"" << top << "\" x2=\"" << left << "\" y2=\"" << h - bottom
+      << "\" stroke=\"#888\"/>\n";
+    for (int k = 0; k <= 4; ++k) {
+        const double t = maxT * k / 4;
+        s << "<text x=\"" << X(t) << "\" y=\"" << h - bottom + 16 << "\" fill=\"#aaa\" font-family=\"sans-serif\" "
+          << "font-size=\"11\" text-anchor=\"middle\">" << static_cast<int>(t / 60) << " min</text>\n";
+    }
+    s << "<text x=\"" << w / 2 << "\" y=\"" << h - 10 << "\" fill=\"#aaa\" font-family=\"sans-serif\" font-size=\"12\" "
+      << "text-anchor=\"middle\">game time played (stamina waits not counted)</text>\n";
+    s << "<text x=\"" << left - 6 << "\" y=\"" << Y(maxLevels, maxLevels) + 4 << "\" fill=\"#7fd37f\" font-family=\"sans-serif\" "
+      << "font-size=\"11\" text-anchor=\"end\">" << maxLevels << "</text>\n";
+    s << "<polyline fill=\"none\" stroke=\"#7fd37f\" stroke-width=\"2\" points=\"" << X(0) << "," << Y(0, maxLevels);
+    for (size_t i = 0; i < records_.size(); ++i) s << " " << X(records_[i].gameSeconds) << "," << Y(wonAfter[i], maxLevels);
+    s << "\"/>\n<polyline fill=\"none\" stroke=\"#d8b34a\" stroke-width=\"1\" stroke-dasharray=\"4 3\" points=\"";
     for (const auto& r : records_) s << X(r.gameSeconds) << "," << Y(r.coins, maxCoins) << " ";
-    s << "'/>\n";
+    s << "\"/>\n";
     for (const auto& r : records_)
         if (!r.won)
-            s << "<circle cx='" << X(r.gameSeconds) << "' cy='" << h - bottom - 6 << "' r='3' fill='#e05050'/>\n";
-    s << "<text x='" << w - right << "' y='" << top + 10 << "' fill='#d8b34a' text-anchor='end'>coins (max " << maxCoins
-      << ")</text>\n<text x='" << w - right << "' y='" << top + 26 << "' fill='#e05050' text-anchor='end'>lost battles: "
-      << result_.battlesLost << "</text>\n<text x='" << left + 4 << "' y='" << Y(maxLevels, maxLevels) - 4
-      << "' fill='#7fd37f'>" << maxLevels << " levels won</text>\n</svg>\n";
+            s << "<circle cx=\"" << X(r.gameSeconds) << "\" cy=\"" << h - bottom - 5 << "\" r=\"2.5\" fill=\"#e05050\"/>\n";
+    s << "<text x=\"" << w - right << "\" y=\"" << top - 4 << "\" fill=\"#d8b34a\" font-family=\"sans-serif\" font-size=\"11\" "
+      << "text-anchor=\"end\">levels won (green), coins (gold, top = " << maxCoins << "), lost battles (red)</text>\n</svg>\n";
     std::ofstream out(path);
     out << s.str();
     return static_cast<bool>(out);
