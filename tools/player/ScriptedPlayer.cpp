@@ -1,5 +1,7 @@
 #include "tools/player/ScriptedPlayer.h"
 
+#include "tests/tutorial/TutorialDriver.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -129,6 +131,23 @@ ScriptedPlayer::Result ScriptedPlayer::Run() {
     }
     Log("profile: " + std::to_string(CampaignLevelsWon()) + " levels won, " + std::to_string(PlayerData::GetCoins()) +
         " coins, " + std::to_string(PlayerData::GetAllCards().size()) + " cards");
+    // The guide's lessons first, as a new player follows them: only what the guide points at.
+    if (!TutorialHooks::IsFinished()) {
+        test::TutorialDriver tutor(game_);
+        const double start = GameSeconds();
+        const bool done = tutor.PlayUntil(
+            [&] { return TutorialHooks::IsFinished() && engine.activeSceneIndex() == kMenu; }, 1800.0, "the tutorial");
+        tutorialSeconds_ = GameSeconds() - start;
+        Log("tutorial " + std::string(done ? "finished" : "stopped") + " after " +
+            std::to_string(static_cast<int>(tutorialSeconds_)) + " game seconds and " +
+            std::to_string(tutor.Actions().size()) + " actions");
+        if (!done) {
+            result_.problem = "the tutorial: " + tutor.problem();
+            result_.levelsWon = CampaignLevelsWon();
+            result_.gameSeconds = GameSeconds();
+            return result_;
+        }
+    }
     int idleTurns = 0;
     while (true) {
         if (CampaignDone()) {
@@ -451,6 +470,7 @@ bool ScriptedPlayer::WriteReport(const std::string& path) const {
     j["battlesLost"] = result_.battlesLost;
     j["gameSecondsPlayed"] = result_.gameSeconds;
     j["secondsWaitedForStamina"] = waitedSeconds_;
+    j["tutorialGameSeconds"] = tutorialSeconds_;
     if (!result_.problem.empty()) j["problem"] = result_.problem;
     auto& list = j["battlesPlayed"] = nlohmann::ordered_json::array();
     for (const BattleRecord& r : records_)

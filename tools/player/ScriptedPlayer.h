@@ -119,7 +119,8 @@ private:
     std::string why_;
     int32_t pendingDeckPower_ = 0, pendingEnemyPower_ = 0;
     int32_t shots_ = 0;
-    double waitedSeconds_ = 0;  // time spent waiting for stamina on the clock (not played)
+    double waitedSeconds_ = 0;
+    double tutorialSeconds_ = 0;  // game time the guide's lessons took  // time spent waiting for stamina on the clock (not played)
 };
 
 }  // namespace runemarch::player

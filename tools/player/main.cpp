@@ -100,6 +100,10 @@ int main(int argc, char** argv) {
                 shot->SavePng(path);
             };
         result = player.Run();
+        for (const std::string& file : {reportPath, plotPath}) {
+            std::error_code ec;
+            if (!file.empty() && fs::path(file).has_parent_path()) fs::create_directories(fs::path(file).parent_path(), ec);
+        }
         if (!reportPath.empty() && !player.WriteReport(reportPath))
             std::fprintf(stderr, "runemarch-player: cannot write %s\n", reportPath.c_str());
         if (!plotPath.empty() && !player.WritePlot(plotPath))
