@@ -73,31 +73,20 @@ constexpr std::array<const char*, 12> kMonthNames = {"January", "February", "Mar
 
 }  // namespace
 
-// --- profile hooks ---
-
-std::function<int32_t()> AnalyticsProfileHooks::maxReachedLevelZeroBased;
-std::function<int32_t(int32_t)> AnalyticsProfileHooks::getLevelStarts;
-std::function<int32_t(int32_t)> AnalyticsProfileHooks::getLevelWins;
-std::function<int32_t(GameSetting::CardTypes)> AnalyticsProfileHooks::countCardsOfType;
-std::function<int32_t()> AnalyticsProfileHooks::unitsPoolCount;
-std::function<int32_t()> AnalyticsProfileHooks::heroPoolCount;
-std::function<int32_t()> AnalyticsProfileHooks::totalUnitsExpSum;
-std::function<int32_t()> AnalyticsProfileHooks::totalHeroesExpSum;
-
-void AnalyticsProfileHooks::Reset() {
-    maxReachedLevelZeroBased = nullptr;
-    getLevelStarts = nullptr;
-    getLevelWins = nullptr;
-    countCardsOfType = nullptr;
-    unitsPoolCount = nullptr;
-    heroPoolCount = nullptr;
-    totalUnitsExpSum = nullptr;
-    totalHeroesExpSum = nullptr;
-}
-
 // --- statics ---
 
 AnalyticsManager* AnalyticsManager::Instance() { return St().instance.get(); }
+
+void AnalyticsManager::InstallHooks() {
+    AnalyticsHooks::resourceFarmed = [](ResourceType r, int32_t n) { TryLogResourceFarmed(r, n); };
+    AnalyticsHooks::resourceSpent = [](ResourceType r, int32_t n) { TryLogResourceSpent(r, n); };
+    AnalyticsHooks::staminaFinished = [] { LogStaminaFinished(); };
+    AnalyticsHooks::rankAchieved = [](int32_t rank) { LogRankAchieved(rank); };
+    AnalyticsHooks::cardUpgraded = [](const std::string& c, int32_t l, int32_t r, bool u) { LogCardUpgraded(c, l, r, u); };
+    AnalyticsHooks::cardEvolved = [](const std::string& c, int32_t l, int32_t r, bool u) { LogCardEvolved(c, l, r, u); };
+    AnalyticsHooks::cardDrop = [](DeckCard& card, int32_t stage) { LogCardDrop(card, stage); };
+    AnalyticsHooks::cardDropMissed = [](const std::string& id, int32_t stage) { LogCardDropMissed(id, stage); };
+}
 bool AnalyticsManager::AnalyticsInUse() { return St().analyticsInUse; }
 
 void AnalyticsManager::ResetStatics() {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "data/AnalyticsHooks.h"
 #include "data/GameSetting.h"
 #include "platform/analytics/AppEvents.h"
 #include "platform/engine/Component.h"
@@ -21,26 +22,6 @@ namespace runemarch {
 
 class CardData;
 class DeckCard;
-
-// What the events read from the player profile. The profile fills these when it loads; unset,
-// each reads 0. (Counts of owned cards, roster capacities, experience sums, level records.)
-struct AnalyticsProfileHooks {
-    // PlayerData::MaxReachedLevelZeroBased: the global number of the first open level, 0 if none.
-    static std::function<int32_t()> maxReachedLevelZeroBased;
-    // PlayerData::GetLevelStarts / GetLevelWins of a global level number.
-    static std::function<int32_t(int32_t level)> getLevelStarts;
-    static std::function<int32_t(int32_t level)> getLevelWins;
-    // The size of PlayerData::GetAllCardsOfType of a card type.
-    static std::function<int32_t(GameSetting::CardTypes type)> countCardsOfType;
-    // PlayerData::UnitsPoolCount and HeroPoolCount: roster capacity by card type.
-    static std::function<int32_t()> unitsPoolCount;
-    static std::function<int32_t()> heroPoolCount;
-    // PlayerData::GetTotalUnitsExpSum and GetTotalHeroesExpSum.
-    static std::function<int32_t()> totalUnitsExpSum;
-    static std::function<int32_t()> totalHeroesExpSum;
-
-    static void Reset();
-};
 
 class AnalyticsManager : public platform::engine::Component {
     RM_COMPONENT(AnalyticsManager, "AnalyticsManager")
@@ -58,6 +39,9 @@ public:
     static std::string Lvl(int32_t number);
     // Resets the gate and the instance (tests).
     static void ResetStatics();
+    // Fills AnalyticsHooks (data/AnalyticsHooks.h) with the Log... operations below; the shell
+    // calls it when it wakes.
+    static void InstallHooks();
 
     // --- battle (stage = the battle's zero-based level number) ---
     static void LogStageStart(int32_t stage, int32_t deckPower);

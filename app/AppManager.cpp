@@ -143,6 +143,7 @@ void AppManager::InstallHooks() {
     ShellHooks::save = [] { AppManager::Save(); };
     DataHooks::loadAll = [] { AppManager::LoadAll(); };
     DataHooks::localize = [](const std::string& key) { return LocalizationManager::Localize(key); };
+    AnalyticsManager::InstallHooks();
 }
 
 void AppManager::Awake() {

@@ -5,8 +5,13 @@
 
 #include "app/AppManager.h"
 #include "battle/GameController.h"
+#include "campaign/DungeonInfoPopUpController.h"
+#include "campaign/MapController.h"
+#include "data/CampaignData.h"
+#include "data/GameSetting.h"
 #include "data/PlayerData.h"
 #include "platform/debug/DebugConsole.h"
+#include "platform/debug/DebugOverlay.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/store/LocalStore.h"
@@ -44,6 +49,30 @@ void SetTimeScale(float scale) {
 void SetMode(int32_t mode) {
     if (InMenu()) AppManager::mode = mode;
 }
+
+// A screen counts as open until its closing begins: a second press in the frame it goes (its
+// object lives to the end of that frame) must not grant a level's loot twice.
+template <class T>
+T* OpenScreen(const platform::engine::Ref<T>& instance) {
+    T* screen = instance.get();
+    if (!screen || !screen->isActiveAndEnabled()) return nullptr;
+    const platform::engine::GameObject* o = screen->gameObject();
+    return o && !o->destroyPending() ? screen : nullptr;
+}
+
+// Wins the current level as a battle's victory would: its loot rolled and granted, which marks
+// it completed, opens the next level and saves.
+void WinCurrentLevel() {
+    GameSetting::GenerationGameLoot(PlayerData::EpisodeAndLevelToNum(PlayerData::CurrentEpisode(), PlayerData::CurrentLevel()));
+    GameSetting::GetGameLoot();
+}
+
+int32_t LevelCountOf(int32_t episode) {
+    const auto* episodes = GameSetting::Episodes();
+    if (!episodes || episode < 0 || static_cast<size_t>(episode) >= episodes->size()) return 0;
+    const CampaignEpisode* e = (*episodes)[static_cast<size_t>(episode)];
+    return e ? e->GetLevelCount() : 0;
+}
 }  // namespace
 
 void DebugOptions::Register() {
@@ -69,7 +98,10 @@ void DebugOptions::Register() {
         {"Animation", "AnimSpeedHigh", &AnimSpeedHigh},
         {"Tutorial", "DisableTutorial", &DisableTutorial},
         {"GameScene", "LevelWin", &LevelWin},
+        {"Game", "CompleteEpisode", &CompleteEpisode},
+        {"Game", "CompleteLevel", &CompleteLevel},
         {"Meta", "GiftCards", &GiftCards},
+        {"Meta", "AddMaterials100", &AddMaterials100},
         {"Crash", "CrashAppFatalError", &CrashAppFatalError},
         {"Crash", "CrashAppAbort", &CrashAppAbort},
         {"Crash", "CrashAppAccessViolation", &CrashAppAccessViolation},
@@ -94,12 +126,14 @@ void DebugOptions::Register() {
     }
 
     // The console lists what is waiting to remind the player, with its channel and time.
-    DebugConsole::SetInfoProvider([] {
+    DebugConsole::SetInfoProvider("Scheduled reminders", [] {
         std::vector<std::string> lines;
         for (const auto& n : platform::notify::NotificationService::Current().Scheduled())
             lines.push_back(n.channelId + " @" + std::to_string(n.fireTimeUtc) + ": " + n.title);
         return lines;
     });
+
+    if (auto* engine = platform::engine::Engine::CurrentOrNull()) platform::debug::DebugOverlay::Install(*engine);
 }
 
 void DebugOptions::Reset() {
@@ -132,7 +166,39 @@ void DebugOptions::LevelWin() {
     if (GameController* battle = GameController::instance()) battle->StartCheatWin();
 }
 
+void DebugOptions::CompleteEpisode() {
+    MapController* map = OpenScreen(MapController::instance);
+    if (!map) return;
+    const int32_t episode = PlayerData::CurrentEpisode();
+    // Each win opens the next level, so one pass completes the rest of the episode; levels
+    // already completed are left as they are.
+    const int32_t levels = LevelCountOf(episode);
+    for (int32_t i = 0; i < levels; ++i) {
+        PlayerData::SetCurrentLevel(i);
+        if (PlayerData::GetLevelStatus(episode, i) == 1) WinCurrentLevel();
+    }
+    map->OnCloseClick();
+}
+
+void DebugOptions::CompleteLevel() {
+    MapController* map = OpenScreen(MapController::instance);
+    DungeonInfoPopUpController* popUp = OpenScreen(DungeonInfoPopUpController::instance);
+    if (!map || !popUp) return;
+    const platform::engine::Ref<MapController> mapRef(map);
+    const platform::engine::Ref<DungeonInfoPopUpController> popUpRef(popUp);
+    WinCurrentLevel();
+    if (DungeonInfoPopUpController* p = popUpRef.get()) p->OnBackButtonClicked();
+    if (MapController* m = mapRef.get()) m->OnCloseClick();
+}
+
 void DebugOptions::GiftCards() { PlayerData::CHeatAddAllCards(); }
+void DebugOptions::AddMaterials100() {
+    if (!InMenu()) return;
+    for (int32_t i = static_cast<int32_t>(RT::Herbs); i <= static_cast<int32_t>(RT::UnicornHorn); ++i)
+        PlayerData::AddResource(static_cast<RT>(i), 100);
+    AppManager::UpdateCurrency();
+}
+
 void DebugOptions::CrashAppFatalError() { Application::ForceCrash(ForcedCrash::FatalError); }
 void DebugOptions::CrashAppAbort() { Application::ForceCrash(ForcedCrash::Abort); }
 void DebugOptions::CrashAppAccessViolation() { Application::ForceCrash(ForcedCrash::AccessViolation); }

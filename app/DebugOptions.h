@@ -11,7 +11,8 @@ namespace runemarch {
 
 class DebugOptions {
 public:
-    // Registers every option with the console, in the order the console lists them. When the
+    // Registers every option with the console, in the order the console lists them, and puts
+    // the console's overlay into the running engine (the console key opens it). When the
     // current store is the desktop's local store, its failure switches are offered too.
     static void Register();
 
@@ -32,7 +33,16 @@ public:
     static void AnimSpeedHigh();
     static void DisableTutorial();
     static void LevelWin();
+    // With the campaign map open: every open level of the map's current episode is won in turn
+    // (its loot rolled and granted, which opens the next), then the map closes.
+    static void CompleteEpisode();
+    // With the map and the level popup open: the popup's level is won, then the popup and the
+    // map close through their own back and close buttons.
+    static void CompleteLevel();
     static void GiftCards();
+    // Only in the menu: 100 of every crafting material (Herbs to UnicornHorn), so crafting can be
+    // tried by hand; then the currency event.
+    static void AddMaterials100();
     static void CrashAppFatalError();
     static void CrashAppAbort();
     static void CrashAppAccessViolation();

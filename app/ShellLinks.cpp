@@ -82,9 +82,6 @@ void TutorialHooks::Reset() {
     load = nullptr;
 }
 
-std::function<GameObject*(std::string_view)> ShellTemplates::create;
-std::function<platform::ui::SpriteRef(std::string_view, std::string_view)> ShellTemplates::findSprite;
-
 namespace {
 std::string& FolderSlot() {
     static std::string folder = std::string(RUNEMARCH_SOURCE_DIR) + "/assets/layouts";
@@ -104,7 +101,6 @@ void ShellTemplates::SetLayoutsFolder(std::string folder) {
 }
 
 GameObject* ShellTemplates::Instantiate(std::string_view name) {
-    if (create) return create(name);
     Engine* engine = Engine::CurrentOrNull();
     if (!engine) return nullptr;
     const platform::engine::Template* t = nullptr;
@@ -124,7 +120,6 @@ GameObject* ShellTemplates::Instantiate(std::string_view name) {
 }
 
 platform::ui::SpriteRef ShellTemplates::FindSprite(std::string_view atlas, std::string_view name) {
-    if (findSprite) return findSprite(atlas, name);
     if (AssetsManager::instance) {
         platform::ui::AtlasRef a = atlas == "Summons"        ? AssetsManager::Summons()
                                    : atlas == "GameIcons"    ? AssetsManager::GameIcons()
@@ -137,8 +132,6 @@ platform::ui::SpriteRef ShellTemplates::FindSprite(std::string_view atlas, std::
 }
 
 void ShellTemplates::Reset() {
-    create = nullptr;
-    findSprite = nullptr;
     SetLayoutsFolder(std::string(RUNEMARCH_SOURCE_DIR) + "/assets/layouts");
 }
 

@@ -5,8 +5,8 @@
 //   `StartSmall`, `Load`). Until the guide fills them, the stored stage text is read directly and
 //   no hint is shown.
 // - ShellTemplates: instantiating a popup template by name and finding a sprite by atlas and
-//   name. The template registry (AssetsManager) and the sprite storage can replace both; until
-//   then templates come from the layout folder and sprites from the installed sprite lookup.
+//   name. The scene's template registry (AssetsManager) answers first; without one, templates
+//   come from the layout folder and sprites from the installed sprite lookup.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -44,11 +44,6 @@ struct TutorialHooks {
 };
 
 struct ShellTemplates {
-    // Replaces how a template is instantiated (the template registry installs it).
-    static std::function<platform::engine::GameObject*(std::string_view name)> create;
-    // Replaces how a sprite is found in an atlas (the sprite storage installs it).
-    static std::function<platform::ui::SpriteRef(std::string_view atlas, std::string_view name)> findSprite;
-
     // A new, awoken instance of the named template as a scene root, or nullptr (logged).
     static platform::engine::GameObject* Instantiate(std::string_view name);
     // The atlas's sprite ("Summons", "Star_big"), or nullptr.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <random>
 
-#include "app/AnalyticsManager.h"
+#include "data/AnalyticsHooks.h"
 #include "data/CampaignData.h"
 #include "data/GameSetting.h"
 #include "data/PlayerData.h"
@@ -88,7 +88,7 @@ void LevelLoot::GetGameLoot() {
     const auto counts = GameSetting::LootResourceCount();
     for (size_t i = 0; i < types.size() && i < counts.size(); ++i) {
         PlayerData::AddResource(types[i], counts[i]);
-        AnalyticsManager::TryLogResourceFarmed(types[i], counts[i]);
+        AnalyticsHooks::ResourceFarmed(types[i], counts[i]);
     }
     const int32_t stage = PlayerData::EpisodeAndLevelToNum(PlayerData::CurrentEpisode(), PlayerData::CurrentLevel());
     int32_t added = 0;
@@ -98,10 +98,10 @@ void LevelLoot::GetGameLoot() {
         if (CardRef card = PlayerData::AddNewCard(name, true, false)) {
             PlayerData::AddResource(RT::CardsIncome, 1);
             cards[i] = card->GetPlayerDataId();
-            AnalyticsManager::LogCardDrop(*card, stage);
+            AnalyticsHooks::CardDrop(*card, stage);
             ++added;
         } else {
-            AnalyticsManager::LogCardDropMissed(name, stage);
+            AnalyticsHooks::CardDropMissed(name, stage);
         }
     }
     PlayerData::OnLevelFinished(PlayerData::CurrentEpisode(), PlayerData::CurrentLevel(),

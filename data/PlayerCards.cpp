@@ -1,7 +1,7 @@
 // The profile's card collection, decks and new-card marks.
 #include <algorithm>
 
-#include "app/AnalyticsManager.h"
+#include "data/AnalyticsHooks.h"
 #include "data/CardData.h"
 #include "data/GlobalSetting.h"
 #include "data/Numeric.h"
@@ -74,7 +74,7 @@ CardRef PlayerData::UpgradeCard(std::string_view id, int32_t level, int32_t rema
     c->SetLevel(level);
     c->SetExp(remainingExp);
     SaveCards();
-    AnalyticsManager::LogCardUpgraded(c->Name(), c->Level(), static_cast<int32_t>(c->RarityType()),
+    AnalyticsHooks::CardUpgraded(c->Name(), c->Level(), static_cast<int32_t>(c->RarityType()),
                                       c->GetUnitType() == GameSetting::CardTypes::Unit);
     return c;
 }
@@ -83,7 +83,7 @@ CardRef PlayerData::UpgradeCardRarity(std::string_view id, GameSetting::RarityTy
     CardRef c = GetCard(id);
     if (!c) return nullptr;
     c->SetRarityType(rarity);
-    AnalyticsManager::LogCardEvolved(c->Name(), c->Level(), static_cast<int32_t>(rarity),
+    AnalyticsHooks::CardEvolved(c->Name(), c->Level(), static_cast<int32_t>(rarity),
                                      c->GetUnitType() == GameSetting::CardTypes::Unit);
     SaveCards();
     return c;

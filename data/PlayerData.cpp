@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/AnalyticsManager.h"
+#include "data/AnalyticsHooks.h"
 #include "data/CardData.h"
 #include "data/GlobalSetting.h"
 #include "data/Numeric.h"
@@ -331,8 +331,8 @@ void PlayerData::LoadResources() {
         AddResource(RT::Stamina, GetResourceMaxValue(RT::Stamina));
         AddResource(RT::Coin, GlobalSetting::StartCoins());
         AddResource(RT::FreeSummonChip, 1);
-        AnalyticsManager::TryLogResourceFarmed(RT::Coin, GlobalSetting::StartCoins());
-        AnalyticsManager::TryLogResourceFarmed(RT::FreeSummonChip, 1);
+        AnalyticsHooks::ResourceFarmed(RT::Coin, GlobalSetting::StartCoins());
+        AnalyticsHooks::ResourceFarmed(RT::FreeSummonChip, 1);
         return;
     }
     r.fill(0);

@@ -1,5 +1,5 @@
 // The profile's resource counters, the rank with its rewards, and the roster slots.
-#include "app/AnalyticsManager.h"
+#include "data/AnalyticsHooks.h"
 #include "data/CardData.h"
 #include "data/EconomyConfig.h"
 #include "data/GlobalSetting.h"
@@ -58,7 +58,7 @@ void PlayerData::AddResource(RT type, int32_t amount) {
         if (p.rank < reached) {
             p.rank = reached;
             SaveAll();
-            AnalyticsManager::LogRankAchieved(reached);
+            AnalyticsHooks::RankAchieved(reached);
             p.newRankAchieved = true;
             // Only the reached rank's row pays out; ranks passed over on the way give nothing.
             const RanksConfig* ranks = GlobalSetting::Ranks();
@@ -78,8 +78,8 @@ bool PlayerData::SpendResource(RT type, int32_t amount) {
     counter = SaturateToInt(static_cast<int64_t>(counter) - amount);
     ShellHooks::UpdateCurrency();
     ShellHooks::UpdateAlert();
-    AnalyticsManager::TryLogResourceSpent(type, amount);
-    if (type == RT::Stamina && counter == 0) AnalyticsManager::LogStaminaFinished();
+    AnalyticsHooks::ResourceSpent(type, amount);
+    if (type == RT::Stamina && counter == 0) AnalyticsHooks::StaminaFinished();
     SaveResources();
     return true;
 }

@@ -23,6 +23,7 @@
 #include "data/Timer.h"
 #include "data/TimersController.h"
 #include "platform/engine/Engine.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/tween/TransformTweens.h"
 
 namespace runemarch {
@@ -267,6 +268,10 @@ void SummoningInfoPopUpController::OnBuyButtonClick(GameObject* button) {
     const bool left = button == btnLeft.get();
     const PriceInfo& entry = left ? priceLeft : priceRight;
     int32_t count = 1;
+    // The spend and the cards it bought reach the disk in one flush: the spend saves the
+    // resources and the roll the collection, and a kill between those two flushes would keep
+    // the payment and lose the cards.
+    platform::prefs::Preferences::Transaction purchase;
     if (CanUseSummonChips(button, count)) {
         Summon(count, false);
     } else if (entry.Currency() == Currency::Gem) {

@@ -11,6 +11,7 @@ namespace {
 struct State {
     std::vector<DebugOption> options;
     bool open = false;
+    std::string infoTitle;
     std::function<std::vector<std::string>()> info;
 };
 State& S() {
@@ -52,7 +53,11 @@ std::vector<std::string> DebugConsole::Categories() {
 
 void DebugConsole::Toggle() { S().open = !S().open; }
 bool DebugConsole::IsOpen() { return S().open; }
-void DebugConsole::SetInfoProvider(std::function<std::vector<std::string>()> provider) { S().info = std::move(provider); }
+void DebugConsole::SetInfoProvider(std::string title, std::function<std::vector<std::string>()> provider) {
+    S().infoTitle = std::move(title);
+    S().info = std::move(provider);
+}
+const std::string& DebugConsole::InfoTitle() { return S().infoTitle; }
 std::vector<std::string> DebugConsole::InfoLines() { return S().info ? S().info() : std::vector<std::string>{}; }
 
 void DebugConsole::Reset() { S() = State{}; }

@@ -25,11 +25,13 @@ public:
     // The categories in the order their first option was added.
     static std::vector<std::string> Categories();
 
-    // The overlay: opened and closed by the console key (the backquote key in a window run).
+    // The overlay (DebugOverlay): opened and closed by the console key or by this.
     static void Toggle();
     static bool IsOpen();
-    // What the overlay shows besides the buttons (the game adds its scheduled reminders here).
-    static void SetInfoProvider(std::function<std::vector<std::string>()> provider);
+    // What the overlay shows below the buttons, under a title (the game lists its scheduled
+    // reminders there). Asked again each time the overlay opens and after each option runs.
+    static void SetInfoProvider(std::string title, std::function<std::vector<std::string>()> provider);
+    static const std::string& InfoTitle();
     static std::vector<std::string> InfoLines();
 
     static void Reset();

@@ -29,6 +29,8 @@ public:
     virtual const char* TypeName() const { return "Component"; }
     // A copy for Instantiate; components that cannot be copied return nullptr.
     virtual std::unique_ptr<Component> CloneComponent() const { return nullptr; }
+    // Whether CloneComponent gives a copy.
+    virtual bool Copyable() const { return false; }
     // After a clone of a whole tree: handles that pointed inside the original now point at
     // the copies (the map takes an original object and gives its copy, or itself).
     struct CloneMap {
@@ -42,16 +44,37 @@ public:
     };
     virtual void OnCloned(const CloneMap&) {}
 
-    // Callbacks.
+    // Callbacks (frame order and edge cases: Engine.h). Any of them may create, destroy,
+    // activate or deactivate objects and components, and start or stop sequences, unless said.
+    // Awake: once, when the component is first active in the hierarchy: inside AddComponent,
+    // Instantiate or SetActive(true), or at the end of a build, when its whole tree exists
+    // (other components of the tree may not have woken yet). Set statics and find things here.
     virtual void Awake() {}
+    // OnEnable: right after Awake, and each time the component or its object becomes enabled and
+    // active again; queues Start if it has not run. Subscribe to events here.
     virtual void OnEnable() {}
+    // Start: once, before the first FixedUpdate or Update that reaches it (step 2 or 4), when
+    // every object woken with it has run Awake and OnEnable. Skipped while disabled or destroyed.
     virtual void Start() {}
+    // Update: each frame at step 4, while started, active, enabled and not given to Destroy.
     virtual void Update() {}
+    // FixedUpdate: each 0.02 s step of scaled time (none, one or several a frame; none at time
+    // scale 0). Engine time reads the fixed clock inside it.
     virtual void FixedUpdate() {}
+    // LateUpdate: each frame at step 7, after the tweens and the frame's waits, before layout.
     virtual void LateUpdate() {}
+    // OnDisable: when the component is disabled, its object deactivated (its sequences stop
+    // too), or its object destroyed (then before any OnDestroy of the tree). Unsubscribe here.
     virtual void OnDisable() {}
+    // OnDestroy: at the end of the frame that destroyed it (or at a scene load, or when the
+    // engine closes), after every OnDisable of the tree; the tree still reads live and its
+    // sequences are already stopped. Clear a static only if it points at this. Adding a child or
+    // a component to the dying tree here is misuse (it stops Debug builds).
     virtual void OnDestroy() {}
+    // OnApplicationPause: when the application is paused (true) or resumed (false), for every
+    // started, active component. Save here: a paused game may never be resumed.
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // OnApplicationQuit: once, inside the first RequestQuit, for every started, active component.
     virtual void OnApplicationQuit() {}
 
     // Sequences owned by this component.
@@ -99,6 +122,7 @@ public:                                                                         
         if constexpr (std::is_copy_constructible_v<Type>) return std::make_unique<Type>(*this);    \
         else return nullptr;                                                                       \
     }                                                                                              \
+    bool Copyable() const override { return std::is_copy_constructible_v<Type>; }                  \
                                                                                                    \
 private:
 

@@ -1,8 +1,10 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/system/Log.h"
+#include "platform/system/Misuse.h"
 
 namespace runemarch::platform::engine {
 
@@ -25,12 +27,24 @@ Engine::~Engine() {
         for (auto& r : roots_) roots.emplace_back(r.get());
         DestroyTrees(roots);
     }
+    if (!roots_.empty())
+        system::Misuse("Engine teardown gave up: objects were still made after 8 rounds of OnDestroy ('" +
+                       roots_.front()->name +
+                       "' among them). An OnDestroy creates objects while the engine closes; create nothing "
+                       "there, or check that the engine is not closing first. They are freed without callbacks.");
     roots_.clear();
     routines_.clear();
     if (g_current == this) g_current = nullptr;
 }
 
-Engine& Engine::Current() { return *g_current; }
+Engine& Engine::Current() {
+    if (!g_current) {
+        system::Misuse("Engine::Current() with no live engine: create the Engine first (tests: a TestGame), "
+                       "or ask Engine::CurrentOrNull() where none may be running.");
+        std::abort();  // there is no engine to hand back, in any build
+    }
+    return *g_current;
+}
 Engine* Engine::CurrentOrNull() { return g_current; }
 
 // ---------------------------------------------------------------- frame
@@ -129,6 +143,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
     obj->creationSeq_ = ++creationSeq_;
     allObjects_.emplace_back(obj);
     if (parent) {
+        obj->shelved_ = parent->shelved_;
         obj->parent_ = parent;
         parent->children_.emplace_back(obj);
         obj->activeInHierarchy_ = parent->activeInHierarchy_;
@@ -158,7 +173,11 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 void Engine::BeginBuild() { ++buildDepth_; }
 
 void Engine::EndBuild() {
-    if (buildDepth_ == 0) return;
+    if (buildDepth_ == 0) {
+        system::Misuse("Engine::EndBuild() without a BeginBuild(): every EndBuild closes one BeginBuild; pair "
+                       "them in one scope (Instantiate and scene loads already do). Ignored.");
+        return;
+    }
     if (--buildDepth_ > 0) return;
     std::vector<PendingWake> entries;
     entries.swap(pendingWake_);
@@ -308,6 +327,11 @@ void Engine::ProcessDestroys() {
         objs.swap(destroyQueue_);
         DestroyTrees(objs);
     }
+    // What is left waits for the next frame's destroys.
+    if (!destroyQueue_.empty() || !componentDestroyQueue_.empty())
+        system::Misuse("Engine: destroys still queued after 64 rounds at the end of the frame: an OnDestroy or "
+                       "OnDisable destroys (or makes and destroys) objects without end. Break the chain; the rest "
+                       "is carried to the next frame.");
 }
 
 void Engine::DestroyTrees(const std::vector<Ref<GameObject>>& objects) {
@@ -371,6 +395,27 @@ void Engine::TearDown(GameObject* obj) {
             StopRoutinesOf(c);
             if (c->awoken_ && !c->destroyed_) c->OnDestroy();
         }
+    // Whatever an OnDisable or OnDestroy attached to this tree meanwhile missed the walk above.
+    std::vector<GameObject*> lateChildren;
+    bool lateComponents = false;
+    for (GameObject* o : tree) {
+        for (auto& ch : o->children_)
+            if (!ch->destroyPending_) lateChildren.push_back(ch.get());
+        for (auto& c : o->components_) lateComponents = lateComponents || !c->destroyPending_;
+    }
+    if (!lateChildren.empty() || lateComponents) {
+        system::Misuse("Engine: the tree of '" + obj->name +
+                       "' changed while it was being destroyed: an OnDisable or OnDestroy added a child or a "
+                       "component to a dying object. Make it under a live parent or as a root instead. It is "
+                       "torn down with the tree.");
+        std::vector<Ref<Component>> late;
+        for (GameObject* o : tree)
+            for (auto& c : o->components_)
+                if (!c->destroyPending_) late.emplace_back(c.get());
+        for (auto& r : late)
+            if (Component* c = r.get()) TearDownComponent(c);
+        for (GameObject* ch : lateChildren) TearDown(ch);
+    }
     for (auto& r : comps)
         if (Component* c = r.get()) {
             c->destroyed_ = true;
@@ -418,11 +463,16 @@ GameObject* Engine::CloneTree(const GameObject* src, GameObject* parent, std::ma
 }
 
 GameObject* Engine::Instantiate(const GameObject* original, GameObject* parent) {
+    GameObject* copy = Copy(original, parent);
+    if (copy) copy->name += "(Clone)";
+    return copy;
+}
+
+GameObject* Engine::Copy(const GameObject* original, GameObject* parent) {
     if (!original) return nullptr;
     BeginBuild();
     std::map<Object*, Object*> map;
     GameObject* copy = CloneTree(original, parent, map);
-    copy->name = original->name + "(Clone)";
     struct Mapper : Component::CloneMap {
         std::map<Object*, Object*>* m;
         Object* Map(Object* o) const override {
@@ -435,6 +485,17 @@ GameObject* Engine::Instantiate(const GameObject* original, GameObject* parent) 
         if (auto* c = dynamic_cast<Component*>(to)) c->OnCloned(mapper);
     EndBuild();
     return copy;
+}
+
+GameObject* Engine::TemplateShelf() {
+    if (GameObject* s = shelf_.get(); s && !s->destroyed_) return s;
+    GameObject* s = CreateObject("TemplateShelf");
+    s->shelved_ = true;
+    s->persistent_ = true;
+    s->activeSelf_ = false;
+    s->activeInHierarchy_ = false;
+    shelf_ = s;
+    return s;
 }
 
 GameObject* Engine::Instantiate(const Template& source, GameObject* parent) {
@@ -452,7 +513,7 @@ std::vector<GameObject*> Engine::AllObjects() const {
     out.reserve(allObjects_.size());
     for (auto& r : allObjects_)
         if (GameObject* o = r.get())
-            if (!o->destroyed_) out.push_back(o);
+            if (!o->destroyed_ && !o->shelved_) out.push_back(o);
     return out;
 }
 
@@ -461,7 +522,7 @@ std::vector<GameObject*> Engine::RootObjects() const {
     for (auto& r : roots_)
         if (!r->persistent_ && !r->destroyed_) out.push_back(r.get());
     for (auto& r : roots_)
-        if (r->persistent_ && !r->destroyed_) out.push_back(r.get());
+        if (r->persistent_ && !r->destroyed_ && !r->shelved_) out.push_back(r.get());
     return out;
 }
 
@@ -478,7 +539,7 @@ GameObject* Engine::Find(std::string_view path) const {
     if (parts.empty()) return nullptr;
     for (auto& r : allObjects_) {
         GameObject* o = r.get();
-        if (!o || o->destroyed_ || !o->activeInHierarchy_ || o->name != parts.back()) continue;
+        if (!o || o->destroyed_ || o->shelved_ || !o->activeInHierarchy_ || o->name != parts.back()) continue;
         const GameObject* cur = o;
         bool ok = true;
         for (size_t i = parts.size() - 1; i-- > 0;) {
@@ -498,7 +559,7 @@ std::vector<GameObject*> Engine::FindAll(std::string_view name) const {
     std::vector<GameObject*> out;
     for (auto& r : allObjects_)
         if (GameObject* o = r.get())
-            if (!o->destroyed_ && o->name == name) out.push_back(o);
+            if (!o->destroyed_ && !o->shelved_ && o->name == name) out.push_back(o);
     return out;
 }
 

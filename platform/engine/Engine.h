@@ -13,6 +13,35 @@
 //  8. render phase, then sequences waiting for the end of the frame (in the order they began)
 //  9. deferred destroys; then a requested scene load (every non-persistent object is destroyed,
 //     all OnDestroys run, before the new scene's objects wake)
+//
+// Edge cases (each walk counts its list when it begins; what joins later waits for the next walk):
+//  | what, when                              | what follows                                          |
+//  |-----------------------------------------|-------------------------------------------------------|
+//  | made in steps 1-3 (fixed step, input)   | Awake, OnEnable at once; Start at step 4; Update in    |
+//  |                                         | the same frame                                        |
+//  | made in steps 4-9 (Update and later)    | Awake, OnEnable at once; Start at step 2 of the next   |
+//  |                                         | frame, before its first FixedUpdate and Update         |
+//  | made while a tree is built (Instantiate,| Awake and OnEnable wait for the outermost EndBuild, so |
+//  | a scene load)                           | the whole tree exists when the first Awake runs        |
+//  | given to Destroy in any step            | skipped by every later walk of the frame; its sequences|
+//  |                                         | stop at once (one running the Destroy call stops at its|
+//  |                                         | next wait); its linked tweens read inactive at once and|
+//  |                                         | are killed, never completed, at the next step 5;       |
+//  |                                         | OnDisable, then OnDestroy at step 9, the tree live     |
+//  |                                         | until the last OnDestroy; handles read empty after     |
+//  | a tween whose end falls on a frame      | ends in that frame (times are summed with a 1e-6       |
+//  | boundary (0.1 s at 0.02 s a frame)      | tolerance: the 5th frame), completing at its step 5;   |
+//  |                                         | a wait of the same length resumes at step 6 of that    |
+//  |                                         | frame, after the tween's completion                    |
+//  | a tween made in a tween callback        | first advances at the next frame's step 5              |
+//  | a sequence whose owner was destroyed or | never runs again; a sequence waiting for it resumes at |
+//  | deactivated                             | the next step 6 (its wait counts a stopped sequence as |
+//  |                                         | ended); a nested child sequence stops with its parent  |
+//  | a scene load requested twice in a frame | the later request wins                                |
+// Misuse stops Debug builds and tests (platform/system/Misuse.h): Current() with no engine, an
+// EndBuild without its BeginBuild, an OnDisable or OnDestroy that adds to its own dying tree,
+// destroys that still chain after 64 rounds in one frame, or objects still made after 8 rounds
+// while the engine closes.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -95,6 +124,13 @@ public:
     // "(Clone)", and wakes it before returning.
     GameObject* Instantiate(const GameObject* original, GameObject* parent = nullptr);
     GameObject* Instantiate(const Template& source, GameObject* parent = nullptr);
+    // The same copy under its original's name, woken with the outermost build (a template that
+    // builds from a kept original).
+    GameObject* Copy(const GameObject* original, GameObject* parent = nullptr);
+    // An inactive root that survives scene loads and that no lookup, root list or walk sees
+    // (nor anything built under it): where templates keep an original to copy. Nothing on it
+    // wakes, updates or receives a callback; it goes with the engine.
+    GameObject* TemplateShelf();
     void DontDestroyOnLoad(GameObject* object);
     // Holds Awake and OnEnable back while a tree is being built; the outermost release wakes
     // every root built meanwhile (a nested build is woken with the outermost one).
@@ -204,6 +240,7 @@ private:
 
     // Roots of the loaded scene and persistent roots; owned here.
     std::vector<std::unique_ptr<GameObject>> roots_;
+    Ref<GameObject> shelf_;
     std::vector<Ref<GameObject>> allObjects_;      // load order
     std::vector<Ref<Component>> behaviours_;       // creation order
     uint64_t objectsSwept_ = 0, behavioursSwept_ = 0;  // ObjectTable::Invalidations() at the last sweeps

@@ -148,6 +148,8 @@ public:
 
     bool destroyPending() const { return destroyPending_; }
     bool persistent() const { return persistent_; }
+    // On the engine's template shelf (Engine::TemplateShelf): kept out of every lookup.
+    bool shelved() const { return shelved_; }
     uint64_t creationSeq() const { return creationSeq_; }
 
 private:
@@ -170,6 +172,7 @@ private:
     bool destroyPending_ = false;
     bool destroyed_ = false;
     bool persistent_ = false;
+    bool shelved_ = false;
     uint64_t creationSeq_ = 0;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;

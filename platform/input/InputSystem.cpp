@@ -13,10 +13,14 @@ InputSystem* g_current = nullptr;
 InputSystem::InputSystem(engine::Engine& engine, PointerSource* source) : engine_(engine), source_(source) {
     raycast_ = [](Vec2 p) { return ui::RaycastAll(p); };
     token_ = engine_.AddPhaseHandler(engine::Phase::Input, [this] { Step(); });
+    pauseToken_ = engine_.applicationPause.Add([this](bool paused) {
+        if (paused) ReleaseAllKeys();
+    });
     g_current = this;
 }
 
 InputSystem::~InputSystem() {
+    engine_.applicationPause.Remove(pauseToken_);
     engine_.RemovePhaseHandler(token_);
     if (g_current == this) g_current = nullptr;
 }
@@ -31,6 +35,13 @@ int InputSystem::touchCount() const {
 
 void InputSystem::Step() {
     pressed_ = released_ = false;
+    keysPressed_.clear();
+    keysReleased_.clear();
+    if (keySource_) {
+        std::vector<KeySample> keys;
+        keySource_->Poll(keys);
+        for (const KeySample& k : keys) ProcessKey(k);
+    }
     if (!source_) return;
     std::vector<PointerSample> samples;
     source_->Poll(samples);
@@ -64,6 +75,34 @@ void InputSystem::Process(const PointerSample& s) {
     // Another finger while the primary one is down: counted, never dispatched.
     if (s.type == PointerSample::Type::Down && !bystander) otherFingers_.push_back(s.fingerId);
     else if (s.type == PointerSample::Type::Up) std::erase(otherFingers_, s.fingerId);
+}
+
+namespace {
+bool Has(const std::vector<Key>& keys, Key key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); }
+}  // namespace
+
+bool InputSystem::keyHeld(Key key) const { return Has(keysHeld_, key); }
+bool InputSystem::keyPressedThisFrame(Key key) const { return Has(keysPressed_, key); }
+bool InputSystem::keyReleasedThisFrame(Key key) const { return Has(keysReleased_, key); }
+
+void InputSystem::ProcessKey(const KeySample& k) {
+    if (k.key == Key::None) return;
+    if (k.down) {
+        if (Has(keysHeld_, k.key)) return;  // a second down without an up: still the one press
+        keysHeld_.push_back(k.key);
+        if (!Has(keysPressed_, k.key)) keysPressed_.push_back(k.key);
+        keyPressed.Raise(k.key);
+    } else {
+        if (!Has(keysHeld_, k.key)) return;  // an up of a key pressed before we listened
+        std::erase(keysHeld_, k.key);
+        if (!Has(keysReleased_, k.key)) keysReleased_.push_back(k.key);
+    }
+}
+
+void InputSystem::ReleaseAllKeys() {
+    for (Key k : keysHeld_)
+        if (!Has(keysReleased_, k)) keysReleased_.push_back(k);
+    keysHeld_.clear();
 }
 
 GameObject* InputSystem::TopHit(Vec2 p) {
@@ -202,5 +241,8 @@ bool Input::multiTouchEnabled() { return g_current && g_current->multiTouchEnabl
 void Input::SetMultiTouchEnabled(bool enabled) {
     if (g_current) g_current->multiTouchEnabled = enabled;
 }
+bool Input::GetKey(Key key) { return g_current && g_current->keyHeld(key); }
+bool Input::GetKeyDown(Key key) { return g_current && g_current->keyPressedThisFrame(key); }
+bool Input::GetKeyUp(Key key) { return g_current && g_current->keyReleasedThisFrame(key); }
 
 }  // namespace runemarch::platform::input

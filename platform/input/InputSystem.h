@@ -7,11 +7,18 @@
 // release is over the pressed element, then end of drag, then (touch) exit. Moving off an
 // element sends exit; a drag that starts takes the press from a control that is not the
 // dragged one (it gets its up at once and no click).
+//
+// Keys, the same frame: every key sample of the frame is taken before the pointer's, in order.
+// A key reads pressed this frame from its down sample, released from its up sample, held from
+// down to up; a tap inside one frame reads pressed and released, not held. keyPressed is raised
+// for each down as it is taken. Pausing the application (the window losing focus) lets go of
+// every held key, since the window will not see those keys come up.
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/input/Keyboard.h"
 #include "platform/input/PointerSource.h"
 
 namespace runemarch::platform::input {
@@ -31,6 +38,9 @@ public:
     void SetSource(PointerSource* source) { source_ = source; }
     PointerSource* source() const { return source_; }
     void SetRaycast(RaycastFn fn) { raycast_ = std::move(fn); }
+    // Where keys come from (none: no key is ever pressed).
+    void SetKeySource(KeySource* source) { keySource_ = source; }
+    KeySource* keySource() const { return keySource_; }
 
     bool multiTouchEnabled = false;
     float dragThreshold = 10;  // screen pixels before a press becomes a drag
@@ -42,10 +52,18 @@ public:
     int touchCount() const;
     const PointerEventData& pointer() const { return data_; }
 
+    bool keyHeld(Key key) const;
+    bool keyPressedThisFrame(Key key) const;
+    bool keyReleasedThisFrame(Key key) const;
+    engine::Event<Key> keyPressed;
+
     // One frame of input (the engine calls it; tests may too).
     void Step();
     // Feeds one sample at once (dispatched immediately).
     void Process(const PointerSample& sample);
+    void ProcessKey(const KeySample& sample);
+    // Every held key reads released this frame (the window lost focus).
+    void ReleaseAllKeys();
 
 private:
     void Down(Vec2 p, PointerKind kind);
@@ -57,7 +75,10 @@ private:
 
     engine::Engine& engine_;
     uint64_t token_ = 0;
+    uint64_t pauseToken_ = 0;
     PointerSource* source_ = nullptr;
+    KeySource* keySource_ = nullptr;
+    std::vector<Key> keysHeld_, keysPressed_, keysReleased_;
     RaycastFn raycast_;
     PointerEventData data_;
     bool held_ = false, pressed_ = false, released_ = false;
@@ -74,6 +95,9 @@ struct Input {
     static int touchCount();
     static bool multiTouchEnabled();
     static void SetMultiTouchEnabled(bool enabled);
+    static bool GetKey(Key key);
+    static bool GetKeyDown(Key key);
+    static bool GetKeyUp(Key key);
 };
 
 }  // namespace runemarch::platform::input

@@ -82,7 +82,60 @@ void SdlPointerSource::Poll(std::vector<PointerSample>& out) {
     queue_.clear();
 }
 
-SdlEventPump::SdlEventPump(engine::Engine& engine, SdlPointerSource& pointer) : engine_(engine), pointer_(pointer) {}
+input::Key SdlKeySource::KeyOf(SDL_Keycode code) {
+    using input::Key;
+    // Printable keys: SDL's code is the character typed without shift, as ours is.
+    if (code > 0 && code < 128) return input::IsKnownKey(code) ? static_cast<Key>(code) : Key::None;
+    if (code >= SDLK_F1 && code <= SDLK_F12) return static_cast<Key>(static_cast<int32_t>(Key::F1) + (code - SDLK_F1));
+    switch (code) {
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_PAGEUP: return Key::PageUp;
+        case SDLK_PAGEDOWN: return Key::PageDown;
+        case SDLK_HOME: return Key::Home;
+        case SDLK_END: return Key::End;
+        case SDLK_KP_ENTER: return Key::Return;
+        default: return Key::None;
+    }
+}
+
+bool SdlKeySource::Handle(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return false;
+    const input::Key key = KeyOf(e.key.keysym.sym);
+    if (key == input::Key::None) return true;
+    const bool down = e.type == SDL_KEYDOWN;
+    const bool held = std::find(held_.begin(), held_.end(), key) != held_.end();
+    if (down == held) return true;  // an auto-repeat, or the release of a press made elsewhere
+    if (down) held_.push_back(key);
+    else std::erase(held_, key);
+    queue_.push_back({key, down});
+    return true;
+}
+
+void SdlKeySource::ReleaseAll() {
+    for (input::Key k : held_) queue_.push_back({k, false});
+    held_.clear();
+}
+
+void SdlKeySource::Poll(std::vector<input::KeySample>& out) {
+    out.insert(out.end(), queue_.begin(), queue_.end());
+    queue_.clear();
+}
+
+SdlEventPump::SdlEventPump(engine::Engine& engine, SdlPointerSource& pointer) : engine_(engine), pointer_(pointer) {
+    if (input::InputSystem* in = input::InputSystem::Current(); in && !in->keySource()) {
+        in->SetKeySource(&keys_);
+        keysTo_ = in;
+    }
+}
+
+SdlEventPump::~SdlEventPump() {
+    // The input system may have gone first; only a live one that still reads our keys is told.
+    if (keysTo_ && input::InputSystem::Current() == keysTo_ && keysTo_->keySource() == &keys_)
+        keysTo_->SetKeySource(nullptr);
+}
 
 void SdlEventPump::Pump() {
     SDL_Event e;
@@ -99,6 +152,7 @@ void SdlEventPump::Handle(const SDL_Event& e) {
     int w = ui::Screen::width(), h = ui::Screen::height();
     if (SDL_Window* win = windowId_ ? SDL_GetWindowFromID(windowId_) : nullptr) SDL_GetWindowSize(win, &w, &h);
     if (pointer_.Handle(e, w, h)) return;
+    if (keys_.Handle(e)) return;
     switch (e.type) {
         case SDL_QUIT:
             engine_.RequestQuit();
@@ -109,14 +163,12 @@ void SdlEventPump::Handle(const SDL_Event& e) {
         case SDL_APP_DIDENTERFOREGROUND:
             SetPaused(false);
             break;
-        case SDL_KEYDOWN:
-            if (!e.key.repeat && onKey) onKey(e.key.keysym.sym);
-            break;
         case SDL_WINDOWEVENT:
             if (windowId_ && e.window.windowID != windowId_) break;
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED:
+                    keys_.ReleaseAll();
                     SetPaused(true);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:

@@ -66,7 +66,7 @@ public:
     static void DeclareFields(Fields<CanvasScaler>& f);
 };
 
-class CanvasGroup : public UIBehaviour {
+class CanvasGroup final : public UIBehaviour {
     RM_COMPONENT(CanvasGroup, "CanvasGroup")
 public:
     float alpha = 1;

@@ -394,6 +394,55 @@ Json SaveLayout(const std::vector<const GameObject*>& roots, std::vector<std::st
     return out;
 }
 
+namespace {
+// Every component of the tree can be copied, and no rectangle of it stretches with the root's
+// parent: a copy then lays out exactly as a build in place would.
+bool KeepableOriginal(GameObject* root) {
+    if (const RectTransform* r = RectOf(root); r && r->anchorMin() != r->anchorMax()) return false;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (const auto& c : o->components())
+            if (!c->Copyable()) return false;
+        for (const auto& ch : o->children()) stack.push_back(ch.get());
+    }
+    return true;
+}
+}  // namespace
+
+GameObject* LayoutTemplate::CopyOfOriginal(GameObject* parent) const {
+    if (original_.refused) return nullptr;
+    auto* engine = engine::Engine::CurrentOrNull();
+    if (!engine) return nullptr;
+    const void* links[3] = {AssetLinks::sprites, AssetLinks::templates, AssetLinks::assets};
+    GameObject* kept = original_.root.get();
+    if (kept && (kept->root() != engine->TemplateShelf() || !std::equal(links, links + 3, original_.links))) {
+        engine->Destroy(kept);
+        original_.root.reset();
+        kept = nullptr;
+    }
+    if (!kept) {
+        // Most templates (scenes, one-off popups) are built once: only the second build keeps one.
+        if (++original_.builds < 2) return nullptr;
+        if (document_.contains("objects")) {
+            original_.refused = true;
+            return nullptr;
+        }
+        LayoutBuildResult r = BuildFromDocument(engine->TemplateShelf());
+        if (!r.errors.empty() || r.roots.size() != 1 || !KeepableOriginal(r.roots.front())) {
+            // Built from the document every time, each build reporting its own errors.
+            original_.refused = true;
+            for (GameObject* root : r.roots) engine->Destroy(root);
+            return nullptr;
+        }
+        kept = r.roots.front();
+        original_.root = kept;
+        std::copy(links, links + 3, original_.links);
+    }
+    return engine->Copy(kept, parent);
+}
+
 LayoutBuildResult LayoutTemplate::BuildWithErrors(GameObject* parent) const {
     // The templates whose builds are under way, outermost first.
     thread_local std::vector<const LayoutTemplate*> building;
@@ -410,9 +459,15 @@ LayoutBuildResult LayoutTemplate::BuildWithErrors(GameObject* parent) const {
         return refused;
     }
     building.push_back(this);
-    LayoutBuildResult r = BuildLayout(document_, file_, parent);
+    LayoutBuildResult r;
+    if (GameObject* copy = CopyOfOriginal(parent)) r.roots.push_back(copy);
+    else r = BuildLayout(document_, file_, parent);
     building.pop_back();
     return r;
+}
+
+LayoutBuildResult LayoutTemplate::BuildFromDocument(GameObject* parent) const {
+    return BuildLayout(document_, file_, parent);
 }
 
 GameObject* LayoutTemplate::Build(GameObject* parent) const {
@@ -544,7 +599,7 @@ bool RegisterSceneLayout(engine::Engine& engine, int buildIndex, std::string nam
     info.buildIndex = buildIndex;
     info.name = std::move(name);
     info.build = [t] {
-        auto r = t->BuildWithErrors(nullptr);
+        auto r = t->BuildFromDocument(nullptr);  // a scene is built once per load: no original kept
         for (const auto& e : r.errors) system::LogError(e);
     };
     info.prefetch = [t] {

@@ -38,6 +38,13 @@ LayoutBuildResult BuildLayout(const Json& document, const std::string& file, Gam
 // Writes objects back as a layout document (one root: a node; several: "objects").
 Json SaveLayout(const std::vector<const GameObject*>& roots, std::vector<std::string>* errors = nullptr);
 
+// A template built a second time in an engine keeps a built original on the engine's template
+// shelf and copies it from then on (Engine::Copy), so instancing reads no JSON: a card dealt 25
+// times a battle costs one build and 24 copies. The copy is the build: the same objects, names,
+// order, fields and wake. Only a template whose build gave no error, with one root that does
+// not stretch with its parent (so it lays out the same under any parent) and only copyable
+// components keeps an original; the others build from the document every time. The original
+// is dropped when the asset links it resolved against are replaced.
 class LayoutTemplate final : public engine::Template {
 public:
     LayoutTemplate(std::string name, std::string file, Json document)
@@ -46,12 +53,25 @@ public:
     // Logs every error with its file and field; returns the (first) root built.
     GameObject* Build(GameObject* parent) const override;
     LayoutBuildResult BuildWithErrors(GameObject* parent) const;
+    // Always from the document, never from a kept original.
+    LayoutBuildResult BuildFromDocument(GameObject* parent) const;
     const std::string& file() const { return file_; }
     const Json& document() const { return document_; }
+    // The kept original, if any (tests).
+    GameObject* original() const { return original_.root.get(); }
 
 private:
+    GameObject* CopyOfOriginal(GameObject* parent) const;
+
     std::string name_, file_;
     Json document_;
+    struct Original {
+        engine::Ref<GameObject> root;
+        const void* links[3] = {nullptr, nullptr, nullptr};
+        int builds = 0;
+        bool refused = false;
+    };
+    mutable Original original_;
 };
 
 // Reads and checks the shape of a layout file (JSON syntax, known component types and field

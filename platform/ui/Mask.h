@@ -6,14 +6,14 @@
 
 namespace runemarch::platform::ui {
 
-class Mask : public UIBehaviour {
+class Mask final : public UIBehaviour {
     RM_COMPONENT(Mask, "Mask")
 public:
     bool showMaskGraphic = true;
     static void DeclareFields(Fields<Mask>& f) { f.Add("showMaskGraphic", &Mask::showMaskGraphic); }
 };
 
-class InverseMask : public UIBehaviour {
+class InverseMask final : public UIBehaviour {
     RM_COMPONENT(InverseMask, "InverseMask")
 public:
     Ref<RectTransform> hole;

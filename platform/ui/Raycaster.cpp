@@ -17,7 +17,10 @@ struct WalkState {
     std::vector<ClipRef> clips;
 };
 
-void Walk(GameObject* o, WalkState st, int& seq, std::vector<GraphicEntry>& out) {
+// `hitsOnly`: a ray cast's walk keeps only the graphics a ray can hit (ray-cast targets under
+// groups that block ray casts); the sequence still counts every graphic, so the order of those
+// kept is the drawing order.
+void Walk(GameObject* o, WalkState st, int& seq, std::vector<GraphicEntry>& out, bool hitsOnly) {
     if (!o->activeInHierarchy()) return;
     if (auto* c = o->GetComponent<Canvas>(); c && c->enabled()) {
         if (!st.canvas || c->overrideSorting) st.order = c->sortingOrder;
@@ -38,23 +41,29 @@ void Walk(GameObject* o, WalkState st, int& seq, std::vector<GraphicEntry>& out)
         if (RectTransform* h = m->hole.get()) st.clips.push_back({h, true});
     if (st.canvas)
         for (Graphic* g : o->GetComponents<Graphic>())
-            if (g->enabled()) out.push_back({g, st.canvas, st.order, seq++, st.alpha, st.blocks, st.clips});
-    for (size_t i = 0; i < o->children().size(); ++i) Walk(o->children()[i].get(), st, seq, out);
+            if (g->enabled()) {
+                const int at = seq++;
+                if (!hitsOnly || (g->raycastTarget && st.blocks))
+                    out.push_back({g, st.canvas, st.order, at, st.alpha, st.blocks, st.clips});
+            }
+    for (size_t i = 0; i < o->children().size(); ++i) Walk(o->children()[i].get(), st, seq, out, hitsOnly);
 }
 
-}  // namespace
-
-std::vector<GraphicEntry> CollectGraphics() {
+std::vector<GraphicEntry> Collect(bool hitsOnly) {
     std::vector<GraphicEntry> out;
     auto* e = engine::Engine::CurrentOrNull();
     if (!e) return out;
     int seq = 0;
-    for (GameObject* r : e->RootObjects()) Walk(r, {}, seq, out);
+    for (GameObject* r : e->RootObjects()) Walk(r, {}, seq, out, hitsOnly);
     std::stable_sort(out.begin(), out.end(), [](const GraphicEntry& a, const GraphicEntry& b) {
         return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
     });
     return out;
 }
+
+}  // namespace
+
+std::vector<GraphicEntry> CollectGraphics() { return Collect(false); }
 
 CameraView ViewOf(const Canvas* canvas) {
     if (canvas) {
@@ -80,7 +89,7 @@ bool ScreenToLocalPoint(const RectTransform& rect, Vec2 screen, const CameraView
 std::vector<input::RaycastResult> RaycastAll(Vec2 screen) {
     UpdateScreenCanvases();
     std::vector<input::RaycastResult> hits;
-    auto entries = CollectGraphics();
+    auto entries = Collect(true);
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         const GraphicEntry& e = *it;
         Graphic* g = e.graphic;

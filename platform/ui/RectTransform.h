@@ -17,6 +17,8 @@ public:
     // depends on it again at the next layout pass.
     void OnEnable() override;
     void OnDisable() override;
+    // A copy sits at its anchors in its new parent at once, as if it had been built there.
+    void OnCloned(const CloneMap&) override { Reanchor(); }
 
     enum class Axis { Horizontal = 0, Vertical = 1 };
 

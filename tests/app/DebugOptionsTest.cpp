@@ -37,10 +37,19 @@ protected:
 };
 
 TEST_F(DebugOptionsTest, OptionsAreListedByCategoryInOrderAndCalledByName) {
-    EXPECT_EQ(DebugConsole::Options().front().name, "Reset");
+    std::vector<std::string> names;
+    for (const auto& o : DebugConsole::Options()) names.push_back(o.name);
+    const std::vector<std::string> expectedNames = {
+        "Reset",         "ResetCoin",          "AddCoin100",         "ResetGem",
+        "AddGem1000",    "AddExperience1000",  "AddExperience10000", "LevelUp",
+        "Stamina_0",     "RefillStamina",      "AnimSpeedLow",       "AnimSpeedDefault",
+        "AnimSpeedHigh", "DisableTutorial",    "LevelWin",           "CompleteEpisode",
+        "CompleteLevel", "GiftCards",          "AddMaterials100",    "CrashAppFatalError", "CrashAppAbort",
+        "CrashAppAccessViolation", "CrashAppPureVirtualFunction", "ModeDefault", "ModeV1", "ModeV2"};
+    EXPECT_EQ(names, expectedNames);
     const std::vector<std::string> categories = DebugConsole::Categories();
-    const std::vector<std::string> expected = {"Save",     "Coin",      "Gem",  "Experience", "Stamina",  "Animation",
-                                               "Tutorial", "GameScene", "Meta", "Crash",      "Game Mode"};
+    const std::vector<std::string> expected = {"Save",     "Coin",      "Gem",  "Experience", "Stamina", "Animation",
+                                               "Tutorial", "GameScene", "Game", "Meta",       "Crash",   "Game Mode"};
     EXPECT_EQ(categories, expected);
     EXPECT_FALSE(DebugConsole::Call("NoSuchOption"));
     EXPECT_FALSE(DebugConsole::IsOpen());
@@ -62,9 +71,17 @@ TEST_F(DebugOptionsTest, CurrencyCheatsAddOnlyInTheMenuAndResetsEmptyTheCounter)
     DebugConsole::Call("ResetGem");
     EXPECT_EQ(Res(RT::Gem), 0);
 
+    DebugConsole::Call("AddMaterials100");
+    EXPECT_EQ(Res(RT::Herbs), 100);
+    EXPECT_EQ(Res(RT::UnicornHorn), 100);
+    EXPECT_EQ(Res(RT::FreeSummonChip), 0);  // a summon, not a material
+    EXPECT_EQ(Res(RT::Gem), 0);
+
     engine().LoadSceneNow(2);  // a battle
     const int32_t mode = AppManager::mode;
     DebugConsole::Call("AddCoin100");
+    DebugConsole::Call("AddMaterials100");
+    EXPECT_EQ(Res(RT::Herbs), 100);
     DebugConsole::Call(mode == 3 ? "ModeDefault" : "ModeV2");
     EXPECT_EQ(Res(RT::Coin), 0);
     EXPECT_EQ(AppManager::mode, mode);

@@ -4,6 +4,8 @@
 // checked in every layout.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -327,6 +329,49 @@ TEST_F(BattleSceneTest, EveryBattleTemplateBuildsWithTheBundlesSprites) {
     for (const auto& e : fx->FX) EXPECT_TRUE(e) << "an effect without its player";
     EXPECT_NE(card->FindChild("Transform/Canvas/HpPanel/TextHP"), nullptr);
     EXPECT_EQ(card->GetChild(0)->name, "Transform") << "the part a press shrinks";
+}
+
+// From its second build on, a template is copied from a kept original: every template of the game
+// copies into the same objects, names, fields and references as a build from its file, and the
+// original stays out of every lookup.
+TEST_F(BattleSceneTest, EveryTemplateCopiesIntoWhatItsFileBuilds) {
+    namespace fs = std::filesystem;
+    platform::ui::LayoutLibrary library(std::string(RUNEMARCH_SOURCE_DIR) + "/assets/layouts");
+    auto& engine = game().engine();
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(std::string(RUNEMARCH_SOURCE_DIR) + "/assets/layouts")) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        auto* t = dynamic_cast<const platform::ui::LayoutTemplate*>(library.FindTemplate(name));
+        ASSERT_NE(t, nullptr);
+        GameObject* parent = engine.CreateObject("Parent");
+        platform::ui::EnsureRect(parent)->SetSizeDelta({700, 900});
+        engine.BeginBuild();
+        auto fromFile = t->BuildFromDocument(parent);
+        auto first = t->BuildWithErrors(parent);
+        auto second = t->BuildWithErrors(parent);
+        auto third = t->BuildWithErrors(parent);
+        // Compared before they wake: popups take their sorting order from the shell when they wake.
+        struct Wake {
+            platform::engine::Engine& e;
+            ~Wake() { e.EndBuild(); }
+        } wake{engine};
+        ASSERT_EQ(fromFile.roots.size(), 1u);
+        ASSERT_EQ(third.roots.size(), 1u);
+        if (t->original()) ++kept;
+        for (GameObject* o : engine.FindAll(fromFile.roots.front()->name)) EXPECT_FALSE(o->shelved());
+        const platform::ui::Json want = platform::ui::SaveLayout({fromFile.roots.front()});
+        for (auto* built : {&first, &second, &third}) {
+            ASSERT_EQ(built->roots.size(), 1u);
+            EXPECT_EQ(platform::ui::SaveLayout({built->roots.front()}), want);
+            EXPECT_EQ(built->roots.front()->transform().localPosition, fromFile.roots.front()->transform().localPosition);
+        }
+        engine.Destroy(parent);
+    }
+    game().Step();
+    EXPECT_GT(kept, 20) << "most templates keep an original";
+    for (GameObject* root : engine.RootObjects()) EXPECT_NE(root->name, "TemplateShelf");
 }
 
 }  // namespace

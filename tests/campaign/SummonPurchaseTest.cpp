@@ -6,6 +6,8 @@
 #include "app/InfoPopUpController.h"
 #include "data/Timer.h"
 #include "data/TimersController.h"
+#include "platform/prefs/MemoryPreferences.h"
+#include "platform/prefs/Preferences.h"
 #include "tests/campaign/SummonFixture.h"
 
 namespace runemarch::test {
@@ -105,6 +107,55 @@ TEST_F(SummonPurchaseTest, TenSummonChipsGiveOneSummonOfTenCardsAndTheRightButto
     EXPECT_EQ(SummoningPopUpController::GetRandomCard().size(), 10u);
     EXPECT_EQ(OwnedCards(), 20);
 }
+
+// A kill right after any flush of a purchase finds the payment and the summoned cards stored
+// together or neither: never the chips or gems spent without the cards.
+struct PaidSummon {
+    const char* what;
+    const char* gate;
+    const char* button;
+    GameSetting::ResourceType paidWith;
+};
+
+class SummonFlushTest : public SummonFixture, public ::testing::WithParamInterface<PaidSummon> {};
+
+TEST_P(SummonFlushTest, ThePaymentAndTheSummonedCardsReachTheDiskInOneFlush) {
+    using platform::prefs::PrefMap;
+    const PaidSummon& c = GetParam();
+    SetResource(RT::Experience, 10);  // a profile that has played stores its resources
+    SetResource(c.paidWith, c.paidWith == RT::Gem ? 1000 : 1);
+    ASSERT_NE(OpenOffer(c.gate), nullptr);
+    auto& prefs = dynamic_cast<platform::prefs::MemoryPreferences&>(platform::prefs::Preferences::Current());
+    PlayerData::SaveResources();
+    PlayerData::SaveAll();
+    auto pick = [](const PrefMap& m) {
+        PrefMap out;
+        for (const char* k : {"Resources", "CardsProgress"})
+            if (auto it = m.find(k); it != m.end()) out.emplace(k, it->second);
+        return out;
+    };
+    const PrefMap before = pick(prefs.Flushed());
+    std::vector<PrefMap> stored;
+    prefs.onFlush = [&](const PrefMap& m) { stored.push_back(pick(m)); };
+    ASSERT_TRUE(driver.Tap(c.button));
+    prefs.onFlush = nullptr;
+    const PrefMap after = pick(prefs.Values());
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_NE(before.count("Resources") ? before.at("Resources") : "", after.at("Resources")) << "nothing was paid";
+    EXPECT_NE(before.count("CardsProgress") ? before.at("CardsProgress") : "", after.at("CardsProgress"))
+        << "no card was stored";
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(stored.back(), after) << "the purchase is not durable";
+    for (size_t i = 0; i < stored.size(); ++i)
+        EXPECT_TRUE(stored[i] == before || stored[i] == after) << "flush " << i << " stored half the purchase";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachPayment, SummonFlushTest,
+                         ::testing::Values(PaidSummon{"FreeChip", "Daily", "BuyBTN_L", GameSetting::ResourceType::FreeSummonChip},
+                                           PaidSummon{"EpicUnitChip", "Unit", "BuyBTN_L",
+                                                      GameSetting::ResourceType::EpicUnitSummonChip},
+                                           PaidSummon{"GemsForTen", "Daily", "BuyBTN_R", GameSetting::ResourceType::Gem}),
+                         [](const ::testing::TestParamInfo<PaidSummon>& i) { return std::string(i.param.what); });
 
 TEST_F(SummonPurchaseTest, AHugeChipCounterIsSpentAHundredAtATime) {
     SetResource(RT::EpicHeroSummonChip, 2000000000);

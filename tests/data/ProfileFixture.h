@@ -72,6 +72,7 @@ protected:
         platform::analytics::AppEventsService::SetCurrent(&events);
         ShellHooks::updateCurrency = [this] { ++currencyEvents; };
         ShellHooks::updateAlert = [this] { ++alertEvents; };
+        AnalyticsManager::InstallHooks();  // the shell's part: the profile's events reach the service
         BuildWorld();
     }
 
@@ -92,6 +93,7 @@ protected:
         TimersController::ResetStatics();
         AnalyticsManager::ResetStatics();
         AnalyticsProfileHooks::Reset();
+        AnalyticsHooks::Reset();
     }
 
     CardData* AddCard(std::vector<CardData*>& list, const std::string& name, GameSetting::CardTypes type,

@@ -80,6 +80,10 @@ void BattleDriver::TapCard(CardBase* card) {
 
 bool BattleDriver::PlayMove() {
     auto [attacker, target] = Choose();
+    return PlayMove(attacker, target);
+}
+
+bool BattleDriver::PlayMove(CardBase* attacker, CardBase* target) {
     if (!attacker || !target) {
         problem_ = "no attacker or no target for the player";
         return false;

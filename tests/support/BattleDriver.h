@@ -39,6 +39,8 @@ public:
     static std::pair<CardBase*, CardBase*> Choose();
     // Taps the rule's attacker, then its target; true when that started the player's move.
     bool PlayMove();
+    // Taps the given attacker, then the given target (a scripted lesson); the same answer.
+    bool PlayMove(CardBase* attacker, CardBase* target);
     // Steps and plays until the end check has ended the battle, or until `maxGameSeconds` of
     // game time pass (Stuck, with the reason in problem()).
     Outcome PlayToEnd(double maxGameSeconds = 900.0);

@@ -97,6 +97,8 @@ inline void ResetShellStatics() {
     SoundManager::ResetStatics();
     SoundManager::SetClipsFolder("");
     AnalyticsManager::ResetStatics();
+    AnalyticsHooks::Reset();
+    AnalyticsProfileHooks::Reset();
     NotificationManager::ResetStatics();
     AttributionManager::ResetStatics();
     platform::analytics::AttributionService::SetCurrent(nullptr);

@@ -195,7 +195,9 @@ TEST_F(ContentValidator, CatchesFaults) {
         SCOPED_TRACE(fc.label);
         ContentCopy copy;
         fc.mutate(copy);
-        const rc::ValidationReport report = rc::ValidateContent(copy.Paths());
+        // Only the first battle's own faults need the battle played (six whole battles).
+        const bool battle = std::string(fc.expected).rfind("first battle:", 0) == 0;
+        const rc::ValidationReport report = rc::ValidateContent(copy.Paths(), {.playFirstBattle = battle});
         EXPECT_TRUE(report.HasError(fc.expected)) << report.Text();
         runemarch::ResetConfigRegistries();
     }

@@ -2,7 +2,8 @@
 // The content validator: loads the authored configuration through the game's own loader and checks
 // what the loader itself does not: the authoring rules of every definition, every reference and
 // name (cards, abilities, items, prices, shop tiles, gates) against the sprite manifest and the
-// text tables, the campaign's shape and growth, and what the tutorial relies on.
+// text tables, the campaign's shape and growth, and what the tutorial relies on, down to the
+// first battle played on the real game.
 #include <string>
 #include <vector>
 
@@ -32,7 +33,13 @@ struct ValidationReport {
     std::string Text() const;
 };
 
+struct ValidationOptions {
+    // Play the first battle on the real game, once per order of the start deck's units: six whole
+    // battles, most of a run's time. Off, every other check still runs.
+    bool playFirstBattle = true;
+};
+
 // Leaves the game's registries filled with the checked configuration (or empty when it did not load).
-ValidationReport ValidateContent(const ContentPaths& paths);
+ValidationReport ValidateContent(const ContentPaths& paths, const ValidationOptions& options = {});
 
 }  // namespace runemarch::content

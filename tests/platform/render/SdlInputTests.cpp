@@ -142,5 +142,61 @@ TEST_F(SdlInputTest, AClickReachesAButton) {
     EXPECT_EQ(clicks, 1);
 }
 
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode sym, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+TEST(SdlKeys, WindowKeysReachTheInputSystemOncePerPress) {
+    using platform::input::Input;
+    using platform::input::Key;
+    platform::engine::Engine engine;
+    SdlPointerSource pointer;
+    ui::UiSystem uiSystem(engine, &pointer);
+    {
+        SdlEventPump pump(engine, pointer);
+        ASSERT_EQ(uiSystem.input().keySource(), &pump.keys());
+        pump.Handle(KeyEvent(SDL_KEYDOWN, SDLK_BACKQUOTE));
+        pump.Handle(KeyEvent(SDL_KEYDOWN, SDLK_BACKQUOTE, true));  // auto-repeat
+        pump.Handle(KeyEvent(SDL_KEYDOWN, SDLK_F3));
+        pump.Handle(KeyEvent(SDL_KEYDOWN, SDLK_CAPSLOCK));  // a key the game has no name for
+        engine.Tick(1.0 / 60);
+        EXPECT_TRUE(Input::GetKeyDown(Key::Backquote));
+        EXPECT_TRUE(Input::GetKeyDown(Key::F3));
+        pump.Handle(KeyEvent(SDL_KEYUP, SDLK_BACKQUOTE));
+        pump.Handle(KeyEvent(SDL_KEYDOWN, SDLK_a));
+        engine.Tick(1.0 / 60);
+        EXPECT_TRUE(Input::GetKeyUp(Key::Backquote));
+        EXPECT_FALSE(Input::GetKeyDown(Key::Backquote));
+        EXPECT_TRUE(Input::GetKeyDown(Key::A));
+        // Focus goes: the held keys are let go, and their later releases change nothing.
+        pump.Handle(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+        EXPECT_FALSE(Input::GetKey(Key::F3));
+        pump.Handle(KeyEvent(SDL_KEYUP, SDLK_F3));
+        engine.Tick(1.0 / 60);
+        EXPECT_FALSE(Input::GetKey(Key::A));
+        std::vector<platform::input::KeySample> left;
+        pump.keys().Poll(left);
+        EXPECT_TRUE(left.empty());
+    }
+    EXPECT_EQ(uiSystem.input().keySource(), nullptr);  // the pump is gone: no dangling source
+}
+
+TEST(SdlKeys, KeyCodesMapToTheKeysTheyType) {
+    using platform::input::Key;
+    using platform::render::SdlKeySource;
+    EXPECT_EQ(SdlKeySource::KeyOf(SDLK_q), Key::Q);
+    EXPECT_EQ(SdlKeySource::KeyOf(SDLK_5), Key::Digit5);
+    EXPECT_EQ(SdlKeySource::KeyOf(SDLK_ESCAPE), Key::Escape);
+    EXPECT_EQ(SdlKeySource::KeyOf(SDLK_F12), Key::F12);
+    EXPECT_EQ(SdlKeySource::KeyOf(SDLK_PAGEUP), Key::PageUp);
+    EXPECT_EQ(SdlKeySource::KeyOf(SDLK_KP_ENTER), Key::Return);
+    EXPECT_EQ(SdlKeySource::KeyOf(SDLK_LSHIFT), Key::None);
+    EXPECT_EQ(SdlKeySource::KeyOf('#'), Key::None);
+}
+
 }  // namespace
 }  // namespace runemarch::test
