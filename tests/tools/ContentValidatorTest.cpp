@@ -172,6 +172,33 @@ TEST_F(ContentValidator, CatchesFaults) {
              });
          },
          "enemy strength drops"},
+        {"seven banner bearers, each buffing the other six",
+         [](ContentCopy& c) {
+             c.EditJson("dungeons/Dungeon_09.json", [](json& j) {
+                 j["dungeonCards"] = json::array({{{"name", "Banner_Bearer"}, {"count", 7}, {"level", 4}, {"rarityType", "R2"}}});
+             });
+         },
+         "Dungeon_09.json: dungeonCards: its abilities stack to a battle strength of 294, more than half again the deck "
+         "power the level shows (119)"},
+        {"a level far above the ones before it",
+         [](ContentCopy& c) {
+             c.EditJson("dungeons/Dungeon_20.json", [](json& j) {
+                 for (auto& e : j["dungeonCards"]) e["rarityType"] = "R4", e["level"] = 30;
+             });
+         },
+         "Dungeon_20.json: dungeonCards: enemy strength jumps (battle strength"},
+        {"a boss below its episode",
+         [](ContentCopy& c) {
+             c.EditJson("dungeons/Dungeon_26.json", [](json& j) {
+                 for (auto& e : j["dungeonCards"]) e["level"] = 1;
+             });
+         },
+         "Dungeon_26.json: dungeonCards: the boss level (battle strength"},
+        {"a boss far above its episode",
+         [](ContentCopy& c) {
+             c.EditJson("dungeons/Dungeon_37.json", [](json& j) { j["dungeonCards"][0]["level"] = 30; });
+         },
+         "times its episode's strongest level"},
         {"an unused material",
          [](ContentCopy& c) {
              c.EditJson("items/Unicorn_Tear.json", [](json& j) { j["craftingMaterials"][0]["craftingMaterial"] = "Herbs"; });
@@ -179,7 +206,9 @@ TEST_F(ContentValidator, CatchesFaults) {
          "UnicornHorn is used by no item"},
         {"a level with no enemy",
          [](ContentCopy& c) {
-             c.EditJson("dungeons/Dungeon_10.json", [](json& j) { j["dungeonCards"][0]["count"] = 0; });
+             c.EditJson("dungeons/Dungeon_10.json", [](json& j) {
+                 for (auto& e : j["dungeonCards"]) e["count"] = 0;
+             });
          },
          "the level has no enemy"},
         {"a transformation into a missing card",

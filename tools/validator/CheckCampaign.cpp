@@ -1,14 +1,16 @@
-// The campaign: episodes and their levels, the enemy decks (entries, growth, bosses), each level's
-// loot row, the materials that drop, and the drop tables' levels.
+// The campaign: episodes and their levels, the enemy decks (entries, growth, bosses, how their
+// abilities stack), each level's loot row, the materials that drop, and the drop tables' levels.
 #include "tools/validator/Checker.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "data/DeckCard.h"
+#include "data/AbilityRecords.h"
 #include "data/CampaignData.h"
+#include "data/DeckCard.h"
 #include "data/CardData.h"
 #include "data/EconomyConfig.h"
 #include "data/GameSetting.h"
@@ -44,6 +46,115 @@ std::vector<std::string> DealOrder(DungeonData* d) {
     return out;
 }
 
+namespace {
+
+// The balance of the campaign, as the scripted player's playthroughs settled it (the README's
+// balance section gives the figures). Levels after the first episode are held to these; the
+// first episode is the tutorial's, fixed by its lessons.
+// A deck whose side-wide abilities (ally buffs, synergies, debuffs on the player) make it this
+// much stronger than the level popup says would surprise the player who trusted the popup.
+constexpr double kStackLimit = 1.5;
+// The strongest deck a level may have for its place: this much above the strongest level before
+// it, so the player's growing roster can follow.
+constexpr double kRiseLimit = 1.35;
+// A boss stands above its episode's strongest ordinary level, but no further than this.
+constexpr double kBossLimit = 1.8;
+// Debuffs on the player reach the hero and the units beside it; an early deck fields four.
+constexpr int kPlayerFieldCards = 5;
+
+// How many cards one hit of the card reaches, ranged counted half again: what a point of its
+// strength is worth, as the deck power rating weighs it.
+float Reach(const CardData* c) {
+    float r = 1;
+    switch (c->AttackPattern()) {
+        case GS::AttackPattern::All: r = 5; break;
+        case GS::AttackPattern::Cross: r = 4; break;
+        case GS::AttackPattern::LineVertical: r = 2; break;
+        case GS::AttackPattern::LineHorizontal: r = 3; break;
+        case GS::AttackPattern::Random: r = static_cast<float>(std::min(5, c->AttackTargetCount() + 1)); break;
+        case GS::AttackPattern::Default: break;
+    }
+    return c->AttackType() == GS::AttackTypes::Range ? r * 1.5f : r;
+}
+
+// One enemy copy on the field, with the abilities it has at its level (the last of each kind
+// counts, as in the battle).
+struct FieldCard {
+    const CardData* def;
+    int level;
+    float strength;  // base HP, which is also its hit
+    float reach;
+    GS::AbilityDamageTypes element;  // the filter value of its own elemental effect
+    const BuffAbilityObject* buff = nullptr;
+    const DebuffAbilityObject* debuff = nullptr;
+};
+
+FieldCard OnField(const CardData* def, const DeckCard& c) {
+    FieldCard f{def, c.level, static_cast<float>(GS::CalculateStrengthPower(def->Strength(), c.level, c.rarityType)),
+                Reach(def), GS::AbilityDamageTypes::Default};
+    std::vector<const PassiveAbility*> active(def->StartPassiveAbility().begin(), def->StartPassiveAbility().end());
+    if (const std::vector<int32_t>* stages = GlobalSetting::CardStageLevel())
+        for (size_t k = 0; k < def->OpenPassiveAbility().size() && k < stages->size(); ++k)
+            if ((*stages)[k] <= c.level) active.push_back(def->OpenPassiveAbility()[k]);
+    for (const PassiveAbility* a : active) {
+        if (!a) continue;
+        if (a->Ability() == Ab::Buff) f.buff = static_cast<const BuffAbilityObject*>(a);
+        if (a->Ability() == Ab::Debuff) f.debuff = static_cast<const DebuffAbilityObject*>(a);
+        if (a->Ability() == Ab::Effect)
+            f.element = static_cast<GS::AbilityDamageTypes>(
+                EnumValue(static_cast<const EffectAbilityObject*>(a)->DamageTypes()) + 2);
+    }
+    return f;
+}
+
+std::string Times(double v) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%.1f", v);
+    return b;
+}
+
+bool Passes(const FieldCard& to, GS::AbilityAttackTypes attack, GS::AbilityDamageTypes element) {
+    const bool attackOk = attack == GS::AbilityAttackTypes::All ||
+                          EnumValue(attack) == EnumValue(to.def->AttackType()) + 1;
+    return attackOk && (element == GS::AbilityDamageTypes::All || element == to.element);
+}
+
+}  // namespace
+
+double BattleStrength(DungeonData* d) {
+    std::vector<FieldCard> field;
+    for (DeckCard& c : d->DungeonCards())
+        if (const CardData* def = GS::FindCardData(c.name))
+            for (int i = 0; i < c.count && static_cast<int>(field.size()) < kFieldSlots; ++i) field.push_back(OnField(def, c));
+    // The rating counts each source's value once, on the source; on the field it lands on every
+    // card it reaches, weighted by that card's reach.
+    double extra = 0;
+    for (size_t i = 0; i < field.size(); ++i) {
+        const FieldCard& src = field[i];
+        if (src.buff && src.buff->TargetType() != GS::AbilityTargetTypes::Self) {
+            const BuffAbility b(*src.buff, src.level);
+            const double per = b.BuffValue() / static_cast<double>(std::max(1, b.Turns()));
+            const bool percent = b.BuffValueTypes() == GS::ValueTypes::Percent;
+            double landed = 0;
+            for (size_t j = 0; j < field.size(); ++j) {
+                const FieldCard& to = field[j];
+                int times = 0;
+                if (!b.CardBuffID().empty())
+                    times = static_cast<int>(std::count(b.CardBuffID().begin(), b.CardBuffID().end(), to.def->CardName()));
+                else if ((j != i || b.TargetType() == GS::AbilityTargetTypes::All) && Passes(to, b.AttackType(), b.DamageType()))
+                    times = 1;
+                landed += times * (percent ? per * to.strength / 100.0 : per) * to.reach;
+            }
+            extra += landed - per;
+        }
+        if (src.debuff && src.debuff->CardBuffID().empty() && src.debuff->DebuffValueTypes() == GS::ValueTypes::Integer) {
+            const DebuffAbility b(*src.debuff, src.level);
+            extra += b.DebuffValue() / static_cast<double>(std::max(1, b.Turns())) * (kPlayerFieldCards - 1);
+        }
+    }
+    return DeckPower(d) + std::max(0.0, extra);
+}
+
 void Checker::CheckCampaign() {
     auto& episodes = *GS::Episodes();
     auto& decks = *GS::DungeonsData();
@@ -74,11 +185,13 @@ void Checker::CheckCampaign() {
     }
     int g = 0;
     double bestOrdinary = 0;
+    double strongest = 0;  // the strongest battle strength of any level so far
     for (size_t e = 0; e < episodes.size(); ++e) {
         const CampaignEpisode* ep = episodes[e];
         NeedSprite(ep, "background", ep->Background());
         if (ep->GetLevelCount() < 1) Error(ep, "levelsIDs", "an episode needs levels");
         double first = -1;
+        double episodeStrongest = 0;  // of its ordinary levels
         for (int i = 0; i < ep->GetLevelCount(); ++i, ++g) {
             const int id = ep->GetLevelsIDs()[i];
             if (id < 0 || static_cast<size_t>(id) >= decks.size()) continue;  // the loader reports it
@@ -93,6 +206,24 @@ void Checker::CheckCampaign() {
                 Error(dd, "dungeonCards", "enemy strength drops (deck power " + std::to_string(static_cast<int>(power)) +
                                               " after " + std::to_string(static_cast<int>(bestOrdinary)) + ")");
             }
+            const double battle = BattleStrength(dd);
+            const auto n = [](double v) { return std::to_string(static_cast<int>(v)); };
+            if (e >= 1) {
+                if (battle > kStackLimit * power)
+                    Error(dd, "dungeonCards", "its abilities stack to a battle strength of " + n(battle) +
+                                                  ", more than half again the deck power the level shows (" + n(power) + ")");
+                if (!last && strongest > 0 && battle > kRiseLimit * strongest)
+                    Error(dd, "dungeonCards", "enemy strength jumps (battle strength " + n(battle) +
+                                                  " after at most " + n(strongest) + " on the levels before it)");
+                if (last && battle < episodeStrongest)
+                    Error(dd, "dungeonCards", "the boss level (battle strength " + n(battle) +
+                                                  ") is weaker than its episode's strongest level (" + n(episodeStrongest) + ")");
+                if (last && battle > kBossLimit * episodeStrongest)
+                    Error(dd, "dungeonCards", "the boss level (battle strength " + n(battle) + ") is more than " + Times(kBossLimit) +
+                                                  " times its episode's strongest level (" + n(episodeStrongest) + ")");
+            }
+            strongest = std::max(strongest, battle);
+            if (!last) episodeStrongest = std::max(episodeStrongest, battle);
             if (!last) bestOrdinary = std::max(bestOrdinary, power);
             if (first < 0) first = power;
             if (info && static_cast<size_t>(g) < info->loot.size()) {

@@ -40,6 +40,10 @@ std::string Name(E e) {
 
 // The enemy deck's power as the campaign's growth rule rates it.
 double DeckPower(DungeonData* d);
+// What the enemy deck brings to a battle: its deck power, plus what its side-wide abilities add
+// once they land on every card they reach (an ally buff on each ally, a debuff on each of the
+// player's cards). The level popup shows only the deck power.
+double BattleStrength(DungeonData* d);
 bool HasBoss(DungeonData* d);
 // The enemy cards in deal order (copies expanded).
 std::vector<std::string> DealOrder(DungeonData* d);
