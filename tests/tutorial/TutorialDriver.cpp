@@ -204,50 +204,14 @@ bool TutorialDriver::PlayUntil(const std::function<bool()>& done, double maxReal
         GameController* battle = GameController::instance();
         if (battle && FieldController::instance() && GameController::isContinue == 2 && !battle->CheckGameWin() &&
             !battle->CheckHeroIsAlive()) {
-            const std::string lost = "the battle of episode " + std::to_string(PlayerData::CurrentEpisode()) +
-                                     ", level " + std::to_string(PlayerData::CurrentLevel()) + " was lost after " +
-                                     std::to_string(Count("move")) + " moves of the driver's own";
-            // A lost lesson battle is given up, as a player would; its stage plays again from the
-            // menu. Only a guide that keeps losing is a problem.
-            if (++losses_ > kMaxLosses || !GiveUp()) {
-                problem_ = what + ": " + lost + (losses_ > kMaxLosses ? "" : giveUpProblem_);
-                return false;
-            }
-            if (!GameController::instance() || GameController::instance() != battle) Note("give up");
-            continue;
+            problem_ = what + ": the battle of episode " + std::to_string(PlayerData::CurrentEpisode()) + ", level " +
+                       std::to_string(PlayerData::CurrentLevel()) + " was lost after " +
+                       std::to_string(Count("move")) + " moves of the driver's own";
+            return false;
         }
         Act();
     }
     return true;
-}
-
-bool TutorialDriver::GiveUp() {
-    // Until the last lesson the defeat popup offers only a free revive (no give-up button): take
-    // it and fight on; later a lost battle is given up and its stage plays again from the menu.
-    TestGame& game = headless_.game();
-    const platform::engine::Ref<GameController> battle(GameController::instance());
-    for (int i = 0; i < 60 * 30 && battle; ++i) {
-        GameObject* giveUp = game.Find("DefeatedPopUp(Clone)/Panel/GiveUpBTN");
-        GameObject* fight = game.Find("DefeatedPopUp(Clone)/Panel/FightBTN");
-        if (giveUp && giveUp->activeInHierarchy() && TapObject(giveUp)) {
-            game.Step(10);
-        } else if ((!giveUp || !giveUp->activeInHierarchy()) && fight && fight->activeInHierarchy() && TapObject(fight)) {
-            // Revived once the popup has gone and the hero stands again.
-            if (game.StepUntil([&] { return !game.Find("DefeatedPopUp(Clone)") && battle && battle->CheckHeroIsAlive(); },
-                               60 * 10)) {
-                Note("revive");
-                return true;
-            }
-        } else {
-            game.Step();
-        }
-    }
-    if (battle) {
-        GameObject* popUp = game.Find("DefeatedPopUp(Clone)");
-        giveUpProblem_ = std::string("; neither giving up nor reviving worked (") +
-                         (popUp ? "the defeat popup is there" : "no defeat popup") + ")";
-    }
-    return !battle;
 }
 
 }  // namespace runemarch::test

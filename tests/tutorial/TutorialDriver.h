@@ -35,8 +35,6 @@ namespace runemarch::test {
 class TutorialDriver {
 public:
     static constexpr double kQuietSeconds = 1.0;
-    // Lesson battles lost and given up before PlayUntil reports a problem.
-    static constexpr int kMaxLosses = 4;
 
     explicit TutorialDriver(HeadlessGame& headless) : headless_(headless) {}
 
@@ -68,10 +66,6 @@ public:
 
 private:
     bool Quiet() const;
-    // Gives a lost battle up through the defeat popup; true once the battle is gone.
-    bool GiveUp();
-    int losses_ = 0;
-    std::string giveUpProblem_;
     void Note(std::string action) { actions_.push_back(std::move(action)); }
     HeadlessGame& headless_;
     double lastBusy_ = 0;      // real time the guide last showed something
