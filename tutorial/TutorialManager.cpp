@@ -530,7 +530,8 @@ void TutorialManager::AbortStage(int stageNumber, std::string_view what) {
     }
     // Marked done at its entry, the stage reads open again, so no later save stores it as done;
     // a stage whose goal is already stored stays done.
-    const int32_t* stored = ParseStoredStages(false).Find(StageKey(stageNumber));
+    const auto storedTable = ParseStoredStages(false);  // kept: Find points into it
+    const int32_t* stored = storedTable.Find(StageKey(stageNumber));
     if (!stored || *stored <= 0) SetStage(stageNumber, 0);
 }
 

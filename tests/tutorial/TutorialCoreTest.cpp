@@ -435,10 +435,11 @@ TEST_F(TutorialCoreTest, PointersAndBubblesPlaceThemselvesAndFadeInRealTimeWhile
     EXPECT_LE(a->arrowRectChild->anchoredPosition().y, 10.0f);
 
     // Closing: fast is gone at once, slow takes 0.15 s (pointer) and 0.25 s (bubble).
-    guide->arrows = {c};
+    const platform::engine::Ref<ArrowPointer> rc(c);  // taken while it lives
+    guide->arrows = {rc};
     guide->CloseArrow(true);
     game.Step(2);
-    EXPECT_FALSE(platform::engine::Ref<ArrowPointer>(c));
+    EXPECT_FALSE(rc);
     platform::engine::Ref<ArrowPointer> ra(a), rb(b);
     platform::engine::Ref<TutorialInfo> rh(h);
     guide->arrows = {ra, rb};
