@@ -624,13 +624,13 @@ void ScriptedPlayer::LevelUpCards() {
         std::sort(units.begin(), units.end(), [](CardUI* a, CardUI* b) { return PowerOf(a) > PowerOf(b); });
         for (CardUI* u : units)
             if (!u->IsEmpty()) targets.push_back(u);
-        // Fodder: units in no deck, except the two strongest of them (kept for the next swap).
-        std::vector<int32_t> spare;
+        // Fodder: units in no deck, weaker than every deck card.
+        int32_t weakestDeck = 1 << 30;
+        for (CardUI* u : page->GetDeckCards())
+            if (!u->IsEmpty()) weakestDeck = std::min(weakestDeck, PowerOf(u));
+        int32_t fodder = 0;
         for (const auto& t : editor->UnitPool())
-            if (t && !t->IsEmpty() && !t->IsUsedInAnyDeck()) spare.push_back(PowerOf(t.get()));
-        std::sort(spare.begin(), spare.end(), std::greater<>());
-        const int32_t weakestDeck = spare.size() > 2 ? spare[2] : -1;
-        const int32_t fodder = spare.size() > 2 ? static_cast<int32_t>(spare.size()) - 2 : 0;
+            if (t && !t->IsEmpty() && !t->IsUsedInAnyDeck() && PowerOf(t.get()) <= weakestDeck) ++fodder;
         if (fodder == 0) return;
         CardUI* target = nullptr;
         for (CardUI* t : targets) {
