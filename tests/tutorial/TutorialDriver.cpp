@@ -4,6 +4,7 @@
 
 #include "battle/CardBase.h"
 #include "battle/CardTapController.h"
+#include "battle/DefeatedPopUpController.h"
 #include "battle/FieldController.h"
 #include "battle/GameController.h"
 #include "battle/VictoryPopUpController.h"
@@ -174,9 +175,24 @@ void TutorialDriver::Act() {
             Note("close card popup");
             return;
         }
+    } else if (DefeatedPopUpController* d = DefeatedPopUpController::instance.get();
+               d && (DefeatedPopUpController::ReviveIsFree() || giveUpWhenBeaten_)) {
+        // Beaten while learning, the popup offers the fight back for free, and a new player takes it.
+        const bool revive = DefeatedPopUpController::ReviveIsFree();
+        if (d->panel && d->panel->interactable &&
+            TapObject(game.Find(revive ? "DefeatedPopUp(Clone)/Panel/FightBTN" : "DefeatedPopUp(Clone)/Panel/GiveUpBTN"))) {
+            Note(revive ? "revive" : "give up");
+            return;
+        }
     } else if (Quiet()) {
         VictoryPopUpController* v = VictoryPopUpController::instance.get();
-        if (v && v->Complete()) {
+        if (GameObject* rankUp = game.Find("RankUpPopUp(Clone)/InfoRoot/NextBTN")) {
+            // A new rank shows over the victory and leads on to the menu.
+            if (rankUp->activeInHierarchy() && TapObject(rankUp)) {
+                Note("next rank");
+                return;
+            }
+        } else if (v && v->Complete()) {
             if (TapObject(game.Find("VictoryPopUp(Clone)/Panel/ContinueBTN"))) {
                 Note("continue");
                 return;
@@ -203,7 +219,7 @@ bool TutorialDriver::PlayUntil(const std::function<bool()>& done, double maxReal
         }
         GameController* battle = GameController::instance();
         if (battle && FieldController::instance() && GameController::isContinue == 2 && !battle->CheckGameWin() &&
-            !battle->CheckHeroIsAlive()) {
+            !battle->CheckHeroIsAlive() && !DefeatedPopUpController::ReviveIsFree() && !giveUpWhenBeaten_) {
             problem_ = what + ": the battle of episode " + std::to_string(PlayerData::CurrentEpisode()) + ", level " +
                        std::to_string(PlayerData::CurrentLevel()) + " was lost after " +
                        std::to_string(Count("move")) + " moves of the driver's own";

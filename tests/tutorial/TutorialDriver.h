@@ -9,13 +9,13 @@
 //      (game time) and release;
 //   4. a card information popup is open and nothing has pointed for kQuietSeconds: close it
 //      with its close button (the lesson's bubble says so);
-//   5. the guide has shown nothing for a moment (no pointer, bubble, next button, watch or layer
+//   6. the guide has shown nothing for a moment (no pointer, bubble, next button, watch or layer
 //      that blocks input, for kQuietSeconds of real time): the player is on their own, so
 //        - in a battle at the player's turn, one move of the battle driver's rule is played,
 //        - a victory popup that takes taps gets its continue button tapped;
-//   6. a pointer has stood alone (no watch, no next button) for kQuietSeconds: tap its target
+//   7. a pointer has stood alone (no watch, no next button) for kQuietSeconds: tap its target
 //      (or the control around it that takes the tap);
-//   7. otherwise one frame passes.
+//   8. otherwise one frame passes.
 // The quiet moment keeps the driver out of the short gaps between two lessons (a quarter of a
 // second), in which a player could act but the lesson has not let go yet.
 #include <cstdint>
@@ -41,12 +41,16 @@ public:
     // One decision and the frames it takes (one frame when nothing is asked).
     void Act();
     // Acts until `done` holds; false (with problem()) when `maxRealSeconds` of the game's real
-    // time pass first, or when a battle is lost.
+    // time pass first, or when a battle is lost (while learning, a lost battle is fought again
+    // with the defeat popup's free revive).
     bool PlayUntil(const std::function<bool()>& done, double maxRealSeconds, const std::string& what);
 
     // What the driver did, one line an action ("tap Arthur", "next", "long-press Rat_Default",
     // "move", "continue").
     const std::vector<std::string>& Actions() const { return actions_; }
+    // Once the lessons are over a defeat is no failure of the driver's: it gives up back to the
+    // menu ("give up") instead of reporting the lost battle.
+    void GiveUpWhenBeaten(bool on) { giveUpWhenBeaten_ = on; }
     int32_t Count(const std::string& action) const;
     const std::string& problem() const { return problem_; }
 
@@ -73,6 +77,7 @@ private:
     double pointerSince_ = -1;
     std::vector<std::string> actions_;
     std::string problem_;
+    bool giveUpWhenBeaten_ = false;
 };
 
 }  // namespace runemarch::test
