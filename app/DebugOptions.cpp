@@ -102,6 +102,7 @@ void DebugOptions::Register() {
         {"Game", "CompleteLevel", &CompleteLevel},
         {"Meta", "GiftCards", &GiftCards},
         {"Meta", "AddMaterials100", &AddMaterials100},
+        {"Meta", "AddSoulstones10", &AddSoulstones10},
         {"Crash", "CrashAppFatalError", &CrashAppFatalError},
         {"Crash", "CrashAppAbort", &CrashAppAbort},
         {"Crash", "CrashAppAccessViolation", &CrashAppAccessViolation},
@@ -196,6 +197,13 @@ void DebugOptions::AddMaterials100() {
     if (!InMenu()) return;
     for (int32_t i = static_cast<int32_t>(RT::Herbs); i <= static_cast<int32_t>(RT::UnicornHorn); ++i)
         PlayerData::AddResource(static_cast<RT>(i), 100);
+    AppManager::UpdateCurrency();
+}
+
+void DebugOptions::AddSoulstones10() {
+    if (!InMenu()) return;
+    PlayerData::AddResource(RT::Soulstone, 10);
+    PlayerData::AddResource(RT::GreatSoulstone, 10);
     AppManager::UpdateCurrency();
 }
 

@@ -43,6 +43,9 @@ public:
     // Only in the menu: 100 of every crafting material (Herbs to UnicornHorn), so crafting can be
     // tried by hand; then the currency event.
     static void AddMaterials100();
+    // Only in the menu: 10 Soulstones and 10 Great Soulstones, the stones evolving asks for (a
+    // fresh profile has none), so evolving can be tried by hand; then the currency event.
+    static void AddSoulstones10();
     static void CrashAppFatalError();
     static void CrashAppAbort();
     static void CrashAppAccessViolation();

@@ -44,7 +44,7 @@ TEST_F(DebugOptionsTest, OptionsAreListedByCategoryInOrderAndCalledByName) {
         "AddGem1000",    "AddExperience1000",  "AddExperience10000", "LevelUp",
         "Stamina_0",     "RefillStamina",      "AnimSpeedLow",       "AnimSpeedDefault",
         "AnimSpeedHigh", "DisableTutorial",    "LevelWin",           "CompleteEpisode",
-        "CompleteLevel", "GiftCards",          "AddMaterials100",    "CrashAppFatalError", "CrashAppAbort",
+        "CompleteLevel", "GiftCards",          "AddMaterials100",    "AddSoulstones10",    "CrashAppFatalError", "CrashAppAbort",
         "CrashAppAccessViolation", "CrashAppPureVirtualFunction", "ModeDefault", "ModeV1", "ModeV2"};
     EXPECT_EQ(names, expectedNames);
     const std::vector<std::string> categories = DebugConsole::Categories();
@@ -76,12 +76,17 @@ TEST_F(DebugOptionsTest, CurrencyCheatsAddOnlyInTheMenuAndResetsEmptyTheCounter)
     EXPECT_EQ(Res(RT::UnicornHorn), 100);
     EXPECT_EQ(Res(RT::FreeSummonChip), 0);  // a summon, not a material
     EXPECT_EQ(Res(RT::Gem), 0);
+    DebugConsole::Call("AddSoulstones10");
+    EXPECT_EQ(Res(RT::Soulstone), 10);
+    EXPECT_EQ(Res(RT::GreatSoulstone), 10);
 
     engine().LoadSceneNow(2);  // a battle
     const int32_t mode = AppManager::mode;
     DebugConsole::Call("AddCoin100");
     DebugConsole::Call("AddMaterials100");
+    DebugConsole::Call("AddSoulstones10");
     EXPECT_EQ(Res(RT::Herbs), 100);
+    EXPECT_EQ(Res(RT::Soulstone), 10);
     DebugConsole::Call(mode == 3 ? "ModeDefault" : "ModeV2");
     EXPECT_EQ(Res(RT::Coin), 0);
     EXPECT_EQ(AppManager::mode, mode);

@@ -5,6 +5,8 @@
 #include "app/InfoPopUpController.h"
 #include "app/RankPopUpController.h"
 #include "app/TopBarController.h"
+#include "platform/render/Fonts.h"
+#include "platform/ui/RectTransform.h"
 #include "tests/support/MenuFixture.h"
 
 namespace runemarch::test {
@@ -74,6 +76,57 @@ TEST_F(TopBarTest, ShowsTheProfileAndTheBarsAScreenAsksFor) {
     TopBarController::ShowAll();
     PlayerData::AddResource(RT::Coin, 25);
     EXPECT_EQ(menuBar->coinText->GetText(), "175");
+}
+
+// Measured with the game's own font: a long count shrinks to fit on one line inside its box, and
+// its centred glyphs keep clear of its bar's icon and of the gem bar's shop button (a four-digit
+// gem count used to run under the button).
+TEST_F(TopBarTest, LongCountsShrinkInsideTheirPlatesClearOfTheIconAndTheShopButton) {
+    platform::render::FontLibrary fonts;
+    ASSERT_TRUE(fonts.ok()) << fonts.error();
+    platform::render::TtfFontMetrics metrics(fonts);
+    platform::ui::FontMetrics::Install(&metrics);
+    struct Restore {
+        ~Restore() { platform::ui::FontMetrics::Install(nullptr); }
+    } restore;
+    using platform::engine::Vec3;
+    struct Span {
+        float left, right;
+    };
+    auto span = [](GameObject* o) {
+        Vec3 c[4];
+        o->GetComponent<platform::ui::RectTransform>()->GetWorldCorners(c);
+        return Span{std::min({c[0].x, c[1].x, c[2].x, c[3].x}), std::max({c[0].x, c[1].x, c[2].x, c[3].x})};
+    };
+    auto apart = [](Span a, Span b) { return a.right <= b.left + 1e-4f || b.right <= a.left + 1e-4f; };
+
+    SetResource(RT::Stamina, 999);
+    SetResource(RT::Coin, 9999999);
+    SetResource(RT::Gem, 99999);
+    TopBarController::ShowAll();
+    menuBar->gemBarNoBTN->SetActive(true);
+    TopBarController::UpdateValues();
+    game.Step(2);
+
+    for (platform::ui::Label* text : {menuBar->rankText.get(), menuBar->staminaText.get(), menuBar->coinText.get(),
+                                      menuBar->gemsText.get(), menuBar->gemsTextNoBTN.get()}) {
+        ASSERT_NE(text, nullptr);
+        GameObject* bar = text->gameObject()->parent();
+        const std::string where = bar->name + " \"" + text->GetText() + "\"";
+        const float width = text->gameObject()->GetComponent<platform::ui::RectTransform>()->rect().width;
+        EXPECT_LE(text->renderedSize().x, width + 0.01f) << where;
+        EXPECT_GE(text->renderedFontSize(), text->fontSizeMin) << where;
+        const Span box = span(text->gameObject());
+        const float half = (box.right - box.left) * text->renderedSize().x / width / 2;
+        const float middle = (box.left + box.right) / 2;
+        const Span glyphs{middle - half, middle + half};
+        for (const char* neighbour : {"Icon", "ShopBTN"}) {
+            if (GameObject* n = bar->FindChild(neighbour)) {
+                EXPECT_TRUE(apart(glyphs, span(n))) << where << " / " << neighbour;
+            }
+        }
+    }
+    EXPECT_EQ(menuBar->gemsText->GetText(), "99999");
 }
 
 TEST_F(TopBarTest, APopUpsOwnBarIsInUseUntilItClosesThenTheMenuBarRefreshesAtOnce) {
