@@ -372,7 +372,13 @@ int main(int argc, char** argv) {
             if (window) events.Pump();
             if (engine.quitRequested()) break;
             const auto tickStart = Clock::now();
-            engine.Tick(dt);
+            {
+                // One frame's writes reach the disk in one flush at its end: a payment made by a tap
+                // and what the same frame stores after it (the item bought, the guide's lesson
+                // marked done) survive a kill together or not at all.
+                prefs::Preferences::Transaction frameWrites;
+                engine.Tick(dt);
+            }
             ++frame;
             if (opt.logSlowFrames) {
                 const double ms = std::chrono::duration<double, std::milli>(Clock::now() - tickStart).count();

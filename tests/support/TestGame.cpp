@@ -56,6 +56,8 @@ TestGame::~TestGame() {
 void TestGame::Step(int frames, double dt) {
     for (int i = 0; i < frames; ++i) {
         clock_->Advance(dt);
+        // As in the game's loop: a frame's writes land in one flush at its end.
+        platform::prefs::Preferences::Transaction frameWrites;
         engine_->Tick(dt);
     }
 }
