@@ -380,12 +380,17 @@ bool ScriptedPlayer::CastItem() {
                                                               : friendCards[static_cast<size_t>(cast.target)]);
     const std::string name = view->ItemData()->ItemName();
     const int32_t usesBefore = bar->amount[slot];
-    TapObject(view->gameObject());
-    if (!ItemController::SpellActive() || !ItemController::instance() || ItemController::instance()->lastID != cast.slot)
-        return true;
-    const auto disarm = [&] {
-        if (ItemController::SpellActive() && view) TapObject(view->gameObject());
+    // An item left armed would hold every move back: a second tap on it disarms.
+    const auto disarm = [this] {
+        ItemController* live = ItemController::instance();
+        ItemBase* armed = live && ItemController::SpellActive() ? live->ArmedItem() : nullptr;
+        if (armed) TapObject(armed->gameObject());
     };
+    TapObject(view->gameObject());
+    if (!ItemController::SpellActive() || !ItemController::instance() || ItemController::instance()->lastID != cast.slot) {
+        disarm();
+        return true;
+    }
     CardUIController* card = target ? cardlinks::ViewOf(target.get()) : nullptr;
     if (!target || (card && !card->IsActive())) {
         disarm();
