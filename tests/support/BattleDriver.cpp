@@ -102,7 +102,7 @@ bool BattleDriver::PlayMove(CardBase* attacker, CardBase* target) {
     return true;
 }
 
-BattleDriver::Outcome BattleDriver::PlayToEnd(double maxGameSeconds) {
+BattleDriver::Outcome BattleDriver::PlayToEnd(double maxGameSeconds, const std::function<bool()>& beforeMove) {
     platform::engine::Engine& engine = game_.engine();
     const double end = engine.time() + maxGameSeconds;
     int failedTaps = 0;
@@ -111,7 +111,7 @@ BattleDriver::Outcome BattleDriver::PlayToEnd(double maxGameSeconds) {
             GameController* g = GameController::instance();
             return g->CheckGameWin() ? Outcome::Victory : Outcome::Defeat;
         }
-        if (PlayerTurnOpen()) {
+        if (PlayerTurnOpen() && !(beforeMove && beforeMove())) {
             if (!PlayMove()) {
                 // A tap may land while a card still settles; give up only when it keeps failing.
                 if (++failedTaps > 20) return Outcome::Stuck;

@@ -11,6 +11,7 @@
 // HeadlessGame boots the whole game on the headless harness (real layouts, real configuration,
 // a fresh in-memory profile) for playthroughs and the benchmark; it needs no test framework.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -42,8 +43,10 @@ public:
     // Taps the given attacker, then the given target (a scripted lesson); the same answer.
     bool PlayMove(CardBase* attacker, CardBase* target);
     // Steps and plays until the end check has ended the battle, or until `maxGameSeconds` of
-    // game time pass (Stuck, with the reason in problem()).
-    Outcome PlayToEnd(double maxGameSeconds = 900.0);
+    // game time pass (Stuck, with the reason in problem()). Whenever the player may act,
+    // `beforeMove` (when given) is asked first: true means it acted itself (cast a battle item),
+    // so no move is played until the player may act again.
+    Outcome PlayToEnd(double maxGameSeconds = 900.0, const std::function<bool()>& beforeMove = {});
 
     int32_t Moves() const { return moves_; }
     const std::string& problem() const { return problem_; }

@@ -12,10 +12,18 @@
 #include <sstream>
 
 #include "app/AppManager.h"
+#include "app/ConfirmPurchasePopUpController.h"
 #include "app/GameBoot.h"
 #include "app/ShellLinks.h"
+#include "battle/CardBase.h"
+#include "battle/CardController.h"
+#include "battle/CardUIController.h"
+#include "battle/CardViewLinks.h"
 #include "battle/DefeatedPopUpController.h"
+#include "battle/FieldController.h"
 #include "battle/GameController.h"
+#include "battle/ItemBase.h"
+#include "battle/ItemController.h"
 #include "battle/VictoryPopUpController.h"
 #include "campaign/DungeonInfoPopUpController.h"
 #include "campaign/MapController.h"
@@ -34,13 +42,16 @@
 #include "collection/LevelUpBlockUI.h"
 #include "data/GlobalSetting.h"
 #include "data/CampaignData.h"
+#include "data/EconomyConfig.h"
 #include "data/GameSetting.h"
+#include "data/Numeric.h"
 #include "data/PlayerData.h"
 #include "data/ScriptableObjectsLoader.h"
 #include "platform/assets/TextureLoader.h"
 #include "platform/engine/GameObject.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/system/Log.h"
+#include "tools/player/PlayerRules.h"
 
 namespace runemarch::player {
 
@@ -59,6 +70,18 @@ GameObject* FindActive(GameObject* root, std::string_view name) {
         if (GameObject* hit = FindActive(child.get(), name)) return hit;
     return nullptr;
 }
+
+// The shown buttons of a popup's button row, left to right.
+std::vector<GameObject*> RowButtons(GameObject* popUp) {
+    std::vector<GameObject*> shown;
+    if (GameObject* row = FindActive(popUp, "Buttons"))
+        for (const auto& child : row->children())
+            if (child->activeInHierarchy()) shown.push_back(child.get());
+    return shown;
+}
+
+constexpr std::string_view kConfirmPopUp = "ConfirmPurchasePopUp(Clone)";
+constexpr std::string_view kWarningPopUp = "WarningPopUp(Clone)";
 }  // namespace
 
 ScriptedPlayer::ScriptedPlayer(test::HeadlessGame& game, Options options)
@@ -90,6 +113,25 @@ bool ScriptedPlayer::TapPath(const std::string& path) {
 bool ScriptedPlayer::TapObject(GameObject* object) {
     if (!Active(object)) return false;
     game_.ui().TapAt(game_.ui().ScreenPointOf(object));
+    return true;
+}
+
+GameObject* ScriptedPlayer::PopUpButton(std::string_view popUp, Pick pick, std::string_view name) {
+    GameObject* root = game_.game().Find(std::string(popUp));
+    if (!Active(root)) return nullptr;
+    if (pick == Pick::Named) return FindActive(root, name);
+    const std::vector<GameObject*> row = RowButtons(root);
+    if (row.empty()) return nullptr;
+    return pick == Pick::FirstInRow ? row.front() : row.back();
+}
+
+bool ScriptedPlayer::TapPopUpButton(std::string_view popUp, Pick pick, std::string_view name, std::string_view shot,
+                                    double settle) {
+    GameObject* button = PopUpButton(popUp, pick, name);
+    if (!button) return false;
+    if (!shot.empty()) Shot(std::string(shot));
+    if (!TapObject(button)) return false;
+    if (settle > 0) Settle(settle);
     return true;
 }
 
@@ -176,6 +218,8 @@ ScriptedPlayer::Result ScriptedPlayer::Run() {
     }
     result_.levelsWon = CampaignLevelsWon();
     result_.gameSeconds = GameSeconds();
+    result_.itemsCast = itemsCast_;
+    result_.staminaBought = staminaBuys_;
     return result_;
 }
 
@@ -198,8 +242,12 @@ ScriptedPlayer::Step ScriptedPlayer::OnBattle() {
     for (const auto& c : PlayerData::GetDeckCardsData(rec.deck))
         if (c) ++rec.deckUnits;
     const int32_t movesBefore = game_.driver().Moves();
-    const test::BattleDriver::Outcome outcome = game_.driver().PlayToEnd(options_.maxBattleSeconds);
+    const int32_t castsBefore = itemsCast_;
+    castAtMove_ = -1;
+    const test::BattleDriver::Outcome outcome =
+        game_.driver().PlayToEnd(options_.maxBattleSeconds, [this] { return CastItem(); });
     rec.moves = game_.driver().Moves() - movesBefore;
+    rec.itemsCast = itemsCast_ - castsBefore;
     if (outcome == test::BattleDriver::Outcome::Stuck) {
         result_.problem = "battle " + std::to_string(rec.battle) + " (episode " + std::to_string(rec.episode + 1) +
                           " level " + std::to_string(rec.level + 1) + "): " + game_.driver().problem();
@@ -254,13 +302,13 @@ ScriptedPlayer::Step ScriptedPlayer::OnBattle() {
     bool rankShown = false;
     for (int attempt = 0; attempt < 60 && !left(); ++attempt) {
         // A new rank shows its popup over the victory first.
-        if (GameObject* rankUp = game_.game().Find("RankUpPopUp(Clone)")) {
+        if (game_.game().Find("RankUpPopUp(Clone)")) {
             if (!rankShown) {
                 Settle(1.5);
                 Shot("rank_up");
                 rankShown = true;
             }
-            if (GameObject* next = FindActive(rankUp, "NextBTN")) TapObject(next);
+            TapPopUpButton("RankUpPopUp(Clone)", Pick::Named, "NextBTN", {}, 0.0);
         } else {
             TapPath(button);
         }
@@ -274,6 +322,93 @@ ScriptedPlayer::Step ScriptedPlayer::OnBattle() {
     return Step::Continue;
 }
 
+bool ScriptedPlayer::CastItem() {
+    using GT = GameSetting::GroupTypes;
+    ItemController* bar = ItemController::instance();
+    FieldController* field = FieldController::instance();
+    if (!bar || !field || castAtMove_ == game_.driver().Moves()) return false;
+    std::vector<BarItem> items;
+    for (int32_t k = 0; k < ItemController::kSlots; ++k) {
+        ItemBase* view = bar->items[static_cast<size_t>(k)].get();
+        const int32_t uses = bar->amount[static_cast<size_t>(k)];
+        if (view && view->ItemData() && uses > 0 && view->IsActive() && Active(view->gameObject()))
+            items.push_back({k, view->ItemData(), uses});
+    }
+    if (items.empty()) return false;
+    // The field as the player sees it: HP, damage taken, elements and spell buffs.
+    std::vector<CardBase*> friendCards, enemyCards;
+    std::vector<FieldCard> friends, enemies;
+    const auto look = [](CardList* list, std::vector<CardBase*>& cards, std::vector<FieldCard>& seen) {
+        if (!list) return;
+        for (const auto& r : *list) {
+            CardBase* c = r.get();
+            CardController* state = c ? c->Cntrl() : nullptr;
+            if (!state) continue;
+            FieldCard f;
+            f.hp = state->hpTarget;
+            f.damage = state->damage;
+            f.dead = state->dead;
+            f.boss = c->CardType() == GameSetting::CardTypes::Boss;
+            f.poison = state->poison;
+            f.frost = state->frost;
+            f.fire = state->fire;
+            f.lightning = state->lightning;
+            f.spellBuff = state->spellBuff;
+            f.spellBuffMoves = state->spellBuffMoves;
+            f.immune = state->isImmune();
+            cards.push_back(c);
+            seen.push_back(f);
+        }
+    };
+    look(field->GetCards(GT::Friend), friendCards, friends);
+    look(field->GetCards(GT::Enemy), enemyCards, enemies);
+    const PatternHits hits = [&](const ItemAttack& item, int32_t target) {
+        std::vector<int32_t> reached;
+        for (const auto& r : field->GetCardsByAttackPattern(item.AttackPattern(), enemyCards[static_cast<size_t>(target)])) {
+            const auto at = std::find(enemyCards.begin(), enemyCards.end(), r.get());
+            if (r && at != enemyCards.end()) reached.push_back(static_cast<int32_t>(at - enemyCards.begin()));
+        }
+        return reached;
+    };
+    const ItemCast cast = ChooseCast(items, friends, enemies, hits);
+    if (cast.slot < 0) return false;
+    // One cast a turn, whether or not the taps take.
+    castAtMove_ = game_.driver().Moves();
+    const size_t slot = static_cast<size_t>(cast.slot);
+    const platform::engine::Ref<ItemBase> view(bar->items[slot].get());
+    const platform::engine::Ref<CardBase> target(cast.atEnemy ? enemyCards[static_cast<size_t>(cast.target)]
+                                                              : friendCards[static_cast<size_t>(cast.target)]);
+    const std::string name = view->ItemData()->ItemName();
+    const int32_t usesBefore = bar->amount[slot];
+    // An item left armed would hold every move back: a second tap on it disarms.
+    const auto disarm = [this] {
+        ItemController* live = ItemController::instance();
+        ItemBase* armed = live && ItemController::SpellActive() ? live->ArmedItem() : nullptr;
+        if (armed) TapObject(armed->gameObject());
+    };
+    TapObject(view->gameObject());
+    if (!ItemController::SpellActive() || !ItemController::instance() || ItemController::instance()->lastID != cast.slot) {
+        disarm();
+        return true;
+    }
+    CardUIController* card = target ? cardlinks::ViewOf(target.get()) : nullptr;
+    if (!target || (card && !card->IsActive())) {
+        disarm();
+        return true;
+    }
+    const std::string at = target->CardName();
+    TapObject(target->gameObject());
+    ItemController* after = ItemController::instance();
+    if (!after || after->amount[slot] >= usesBefore) {
+        disarm();
+        return true;
+    }
+    ++itemsCast_;
+    ++castsByItem_[name];
+    Log("cast " + name + " at " + at);
+    return true;
+}
+
 // ---- the menu
 
 void ScriptedPlayer::CloseMenuPopUps() {
@@ -284,36 +419,13 @@ void ScriptedPlayer::CloseMenuPopUps() {
             Settle(1.5);
             continue;
         }
-        if (GameObject* shop = game_.game().Find("ShopPopUp(Clone)")) {
-            // The shop opened for something the player cannot afford: it does not pay money.
-            Shot("shop");
-            if (GameObject* close = FindActive(shop, "CloseBTN"); close && TapObject(close)) {
-                Settle(1.0);
-                continue;
-            }
-        }
-        if (GameObject* confirm = game_.game().Find("ConfirmPurchasePopUp(Clone)")) {
-            // The rate-us question and other offers: the left button, which declines.
-            Shot("offer");
-            GameObject* buttons = FindActive(confirm, "Buttons");
-            GameObject* first = nullptr;
-            if (buttons)
-                for (const auto& child : buttons->children())
-                    if (!first && child->activeInHierarchy()) first = child.get();
-            if (!first) first = FindActive(confirm, "CloseButton");
-            if (first && TapObject(first)) {
-                Settle(1.0);
-                continue;
-            }
-        }
-        if (GameObject* warning = game_.game().Find("WarningPopUp(Clone)")) {
-            Shot("warning");
-            GameObject* close = FindActive(warning, "CloseButton");
-            if (close && TapObject(close)) {
-                Settle(1.0);
-                continue;
-            }
-        }
+        // The shop opened for something the player cannot afford: it does not pay money.
+        if (TapPopUpButton("ShopPopUp(Clone)", Pick::Named, "CloseBTN", "shop")) continue;
+        // Offers are declined: of two buttons (the rate-us question) the left one; a lone button
+        // is the purchase itself, so the cross.
+        const bool twoWay = RowButtons(game_.game().Find(std::string(kConfirmPopUp))).size() >= 2;
+        if (TapPopUpButton(kConfirmPopUp, twoWay ? Pick::FirstInRow : Pick::Named, "CloseButton", "offer")) continue;
+        if (TapPopUpButton(kWarningPopUp, Pick::Named, "CloseButton", "warning")) continue;
         break;
     }
 }
@@ -327,6 +439,49 @@ void ScriptedPlayer::WaitForStamina(int32_t cost) {
         waitedSeconds_ += step;
         Settle(1.1);  // the regeneration timer ticks once a second
     }
+}
+
+void ScriptedPlayer::GetStamina(int32_t cost) {
+    if (PlayerData::GetStamina() >= cost || BuyStamina(cost)) return;
+    WaitForStamina(cost);
+}
+
+bool ScriptedPlayer::BuyStamina(int32_t cost) {
+    using RT = GameSetting::ResourceType;
+    // The refill the level popup offers when Play finds too little stamina, at its listed price.
+    const PricesInfo* prices = GlobalSetting::PricesInfo();
+    const PriceInfo* price = prices ? prices->FindPrice(DungeonInfoPopUpController::kStaminaPrice) : nullptr;
+    const std::optional<int32_t> gems = price ? ParseInt32(price->Price()) : std::nullopt;
+    if (!gems) return false;
+    StaminaOffer offer;
+    offer.stamina = PlayerData::GetStamina();
+    offer.cost = cost;
+    offer.maxStamina = PlayerData::GetResourceMaxValue(RT::Stamina);
+    offer.regenSeconds = PlayerData::GetResourceRegenTime(RT::Stamina);
+    offer.gems = PlayerData::GetGems();
+    offer.price = *gems;
+    offer.gemsHad = offer.gems + gemsOnStamina_ + gemsOnSummons_;
+    offer.gemsOnStamina = gemsOnStamina_;
+    if (!ShouldBuyStamina(offer)) return false;
+    TapPath("PlayBTN");
+    if (!WaitFor([] { return ConfirmPurchasePopUpController::Instance() != nullptr; }, 2)) {
+        CloseMenuPopUps();
+        return false;
+    }
+    Settle(1.0);
+    const int32_t before = PlayerData::GetGems();
+    TapPopUpButton(kConfirmPopUp, Pick::FirstInRow, {}, "stamina_offer");
+    const int32_t paid = before - PlayerData::GetGems();
+    if (paid <= 0 || PlayerData::GetStamina() < cost) {
+        // Not sold (a different offer, or the gems fell short): close what shows and wait instead.
+        CloseMenuPopUps();
+        return false;
+    }
+    ++staminaBuys_;
+    gemsOnStamina_ += paid;
+    Log("bought stamina for " + std::to_string(paid) + " gems instead of waiting " +
+        std::to_string(static_cast<int>(StaminaWait(offer) / 60)) + " minutes");
+    return true;
 }
 
 bool ScriptedPlayer::OpenMapAndPlayNextLevel() {
@@ -394,23 +549,15 @@ bool ScriptedPlayer::OpenMapAndPlayNextLevel() {
     };
     pendingDeckPower_ = number(popUp->playerDeckPowerCount);
     pendingEnemyPower_ = number(popUp->enemyDeckPowerCount);
-    WaitForStamina(popUp->levelStaminaCost);
+    GetStamina(popUp->levelStaminaCost);
     const int before = engine.activeSceneIndex();
     for (int i = 0; i < 10 && engine.activeSceneIndex() == before; ++i) {
         TapPath("PlayBTN");
         WaitFor([&] { return engine.activeSceneIndex() != before; }, 2);
         // A full roster asks first: fight anyway (the warning's last button); the next visit to
         // the deck editor makes room.
-        if (GameObject* warning = game_.game().Find("WarningPopUp(Clone)")) {
-            Shot("roster_full");
-            GameObject* buttons = FindActive(warning, "Buttons");
-            GameObject* last = nullptr;
-            if (buttons)
-                for (const auto& child : buttons->children())
-                    if (child->activeInHierarchy()) last = child.get();
-            if (last) TapObject(last);
+        if (TapPopUpButton(kWarningPopUp, Pick::LastInRow, {}, "roster_full", 0.0))
             WaitFor([&] { return engine.activeSceneIndex() != before; }, 2);
-        }
     }
     if (engine.activeSceneIndex() == before) return Fail("the play button started no battle");
     menuFailures_ = 0;
@@ -471,6 +618,11 @@ bool ScriptedPlayer::WriteReport(const std::string& path) const {
     j["gameSecondsPlayed"] = result_.gameSeconds;
     j["secondsWaitedForStamina"] = waitedSeconds_;
     j["tutorialGameSeconds"] = tutorialSeconds_;
+    j["itemsCast"] = itemsCast_;
+    j["itemsCastByName"] = castsByItem_;
+    j["staminaBought"] = staminaBuys_;
+    j["gemsSpentOnStamina"] = gemsOnStamina_;
+    j["gemsSpentOnSummons"] = gemsOnSummons_;
     if (!result_.problem.empty()) j["problem"] = result_.problem;
     auto& list = j["battlesPlayed"] = nlohmann::ordered_json::array();
     for (const BattleRecord& r : records_)
@@ -479,7 +631,7 @@ bool ScriptedPlayer::WriteReport(const std::string& path) const {
                         {"moves", r.moves},     {"coins", r.coins},         {"gems", r.gems},
                         {"stamina", r.stamina}, {"rank", r.rank},           {"cards", r.cards},
                         {"deckPower", r.deckPower}, {"enemyPower", r.enemyPower},
-                        {"deck", r.deck},       {"deckUnits", r.deckUnits}});
+                        {"deck", r.deck},       {"deckUnits", r.deckUnits},   {"itemsCast", r.itemsCast}});
     j["actions"] = actions_;
     std::ofstream out(path);
     out << j.dump(1) << "\n";
@@ -770,6 +922,7 @@ void ScriptedPlayer::Summon() {
         if (cost.find("Gem") != std::string::npos)
             for (char c : cost.substr(cost.find('>') == std::string::npos ? 0 : cost.find('>')))
                 if (c >= '0' && c <= '9') gemCost = gemCost * 10 + (c - '0');
+        const int32_t gemsBefore = PlayerData::GetGems();
         if (gemCost > PlayerData::GetGems() || !TapPath("BuyBTN_L")) {
             TapPath("BackBTN");
             Settle(1.0);
@@ -784,6 +937,7 @@ void ScriptedPlayer::Summon() {
         TapPath("SummoningClaimBTN");
         Settle(1.0);
         ++summons_;
+        gemsOnSummons_ += std::max(0, gemsBefore - PlayerData::GetGems());
         Log("summoned at " + std::string(gate + 15) + ": " +
             std::to_string(static_cast<int32_t>(PlayerData::GetAllCards().size()) - cards) + " new cards");
         if (SummoningInfoPopUpController::Instance()) {

@@ -1,7 +1,9 @@
 #pragma once
 // A scripted player: the whole game from a fresh profile, played headless through the real tap
 // path only (pointer presses on the objects a person would touch). Between battles it spends
-// what it has won as a sensible player would, then walks the campaign map level by level.
+// what it has won as a sensible player would, then walks the campaign map level by level. In
+// battle it casts its equipped items where they help; short of stamina it buys a refill with
+// gems when that is worth it and affordable, else waits for it (PlayerRules.h has both rules).
 //
 //   HeadlessGame game(seed);
 //   ScriptedPlayer player(game, options);
@@ -12,7 +14,9 @@
 // is open) but changes nothing except by tapping.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/BattleDriver.h"
@@ -50,6 +54,7 @@ struct BattleRecord {
     int32_t cards = 0;
     int32_t moves = 0;
     int32_t deck = 0, deckUnits = 0;  // the deck played and its units
+    int32_t itemsCast = 0;
 };
 
 class ScriptedPlayer {
@@ -59,6 +64,8 @@ public:
         int32_t levelsWon = 0;     // distinct campaign levels completed
         int32_t battlesLost = 0;
         double gameSeconds = 0;
+        int32_t itemsCast = 0;     // battle items cast
+        int32_t staminaBought = 0; // stamina refills bought with gems
         std::string problem;       // why it stopped early
     };
 
@@ -77,6 +84,7 @@ public:
     bool WritePlot(const std::string& path) const;
 
 private:
+    using GameObject = platform::engine::GameObject;
     enum class Step { Continue, Done, Stuck };
     Step OnMenu();
     Step OnBattle();
@@ -92,6 +100,19 @@ private:
     void Summon();
     // The inventory: craft what the materials allow (coins to spare), then fill the item slots.
     void CraftAndEquip();
+    // In battle, when the player may act: casts the item worth casting now (once a turn); true
+    // when it tapped the bar, so the move waits until the player may act again.
+    bool CastItem();
+    // Enough stamina for a level: a refill bought at the level popup when worth it, else waiting.
+    void GetStamina(int32_t cost);
+    bool BuyStamina(int32_t cost);
+    // A popup's button by name, or the first or last shown one of its button row ("Buttons").
+    enum class Pick { Named, FirstInRow, LastInRow };
+    GameObject* PopUpButton(std::string_view popUp, Pick pick, std::string_view name = {});
+    // Taps it (a picture of the popup first when `shot` is named), then lets `settle` seconds
+    // pass; false when the popup or the button does not show.
+    bool TapPopUpButton(std::string_view popUp, Pick pick, std::string_view name = {}, std::string_view shot = {},
+                        double settle = 1.0);
     bool TapCardTile(const CardUI* tile);
     bool EditorUp();
     bool TapPath(const std::string& path);
@@ -119,8 +140,14 @@ private:
     std::string why_;
     int32_t pendingDeckPower_ = 0, pendingEnemyPower_ = 0;
     int32_t shots_ = 0;
-    double waitedSeconds_ = 0;
-    double tutorialSeconds_ = 0;  // game time the guide's lessons took  // time spent waiting for stamina on the clock (not played)
+    double waitedSeconds_ = 0;  // time spent waiting for stamina on the clock (not played)
+    double tutorialSeconds_ = 0;  // game time the guide's lessons took
+    // Battle items: casts in all and by item; the move count of this turn's cast.
+    int32_t itemsCast_ = 0;
+    std::map<std::string, int32_t> castsByItem_;
+    int32_t castAtMove_ = -1;
+    // Stamina bought, and the gems spent on it and on summons (the player's only gem costs).
+    int32_t staminaBuys_ = 0, gemsOnStamina_ = 0, gemsOnSummons_ = 0;
 };
 
 }  // namespace runemarch::player

@@ -113,8 +113,9 @@ int main(int argc, char** argv) {
         platform::ui::FontMetrics::Install(nullptr);
         DataHooks::Reset();
     }
-    std::printf("%s: %d levels won, %d battles lost, %.0f game minutes%s%s\n",
+    std::printf("%s: %d levels won, %d battles lost, %.0f game minutes, %d items cast, %d stamina refills bought%s%s\n",
                 result.finished ? "finished" : "stopped", result.levelsWon, result.battlesLost,
-                result.gameSeconds / 60.0, result.problem.empty() ? "" : ": ", result.problem.c_str());
+                result.gameSeconds / 60.0, result.itemsCast, result.staminaBought,
+                result.problem.empty() ? "" : ": ", result.problem.c_str());
     return result.finished ? 0 : 1;
 }
