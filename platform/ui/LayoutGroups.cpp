@@ -63,16 +63,15 @@ const LayoutFacets* KnownFacets(const std::type_info& type) {
     return found;
 }
 
-const LayoutFacets& FacetsOf(Component* c) {
-    struct Slot {
-        const std::type_info* type = nullptr;
-        const LayoutFacets* facets = nullptr;
-    };
-    // Direct-mapped by the type's address: a collision only costs a new look.
-    static Slot cache[64];
+struct FacetSlot {
+    const std::type_info* type = nullptr;
+    const LayoutFacets* facets = nullptr;
+};
+// Direct-mapped by the type's address: a collision only costs a new look.
+FacetSlot g_facetCache[64];
+
+[[gnu::noinline]] const LayoutFacets& LookUpFacets(Component* c, FacetSlot& slot) {
     const std::type_info& type = typeid(*c);
-    Slot& slot = cache[(reinterpret_cast<uintptr_t>(&type) >> 4) & 63];
-    if (slot.type == &type) return *slot.facets;
     const LayoutFacets* f = KnownFacets<Image, Label, LayoutElement, HorizontalLayoutGroup, VerticalLayoutGroup,
                                         GridLayoutGroup, ContentSizeFitter>(type);
     if (!f) {
@@ -82,6 +81,12 @@ const LayoutFacets& FacetsOf(Component* c) {
     }
     slot = {&type, f};
     return *f;
+}
+
+inline const LayoutFacets& FacetsOf(Component* c) {
+    const std::type_info& type = typeid(*c);
+    FacetSlot& slot = g_facetCache[(reinterpret_cast<uintptr_t>(&type) >> 4) & 63];
+    return slot.type == &type ? *slot.facets : LookUpFacets(c, slot);
 }
 
 // Calls f(component) for each component of an object, by index (a call may add one).
@@ -468,16 +473,24 @@ void CalcInputs(GameObject* o, int axis) {
 void Control(GameObject* o, int axis) {
     if (!o->activeInHierarchy()) return;
     if (RectOf(o)) {
+        // Fitters size their own rect first, then groups place the children (the second round
+        // is left out when the object holds no group).
+        bool groups = false;
         auto run = [&](bool self) {
             ForEachComponent(o, [&](Component* c) {
                 auto* lc = FacetsOf(c).controller(c);
-                if (!lc || !c->isActiveAndEnabled() || lc->selfController() != self) return;
+                if (!lc) return;
+                if (lc->selfController() != self) {
+                    groups = true;
+                    return;
+                }
+                if (!c->isActiveAndEnabled()) return;
                 if (axis == 0) lc->SetLayoutHorizontal();
                 else lc->SetLayoutVertical();
             });
         };
         run(true);
-        run(false);
+        if (groups) run(false);
     }
     for (size_t i = 0; i < o->children().size(); ++i) Control(o->children()[i].get(), axis);
 }
