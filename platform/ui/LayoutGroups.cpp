@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <type_traits>
 #include <typeinfo>
-#include <unordered_set>
+#include <vector>
 
 #include "platform/ui/Label.h"
 
@@ -68,7 +68,10 @@ struct FacetSlot {
     const LayoutFacets* facets = nullptr;
 };
 // Direct-mapped by the type's address: a collision only costs a new look.
-FacetSlot g_facetCache[64];
+FacetSlot g_facetCache[256];
+size_t FacetSlotOf(const std::type_info& type) {
+    return size_t((reinterpret_cast<uintptr_t>(&type) * 0x9E3779B97F4A7C15ull) >> 56);
+}
 
 [[gnu::noinline]] const LayoutFacets& LookUpFacets(Component* c, FacetSlot& slot) {
     const std::type_info& type = typeid(*c);
@@ -85,7 +88,7 @@ FacetSlot g_facetCache[64];
 
 inline const LayoutFacets& FacetsOf(Component* c) {
     const std::type_info& type = typeid(*c);
-    FacetSlot& slot = g_facetCache[(reinterpret_cast<uintptr_t>(&type) >> 4) & 63];
+    FacetSlot& slot = g_facetCache[FacetSlotOf(type)];
     return slot.type == &type ? *slot.facets : LookUpFacets(c, slot);
 }
 
@@ -525,6 +528,39 @@ void OnHierarchyChanged(GameObject* object, GameObject* oldParent) {
     LayoutRebuilder::MarkLayoutForRebuild(object);
 }
 
+// A set of objects for one pass: open addressing in one block (the first pass of a new screen
+// marks every object it made).
+class ObjectSet {
+public:
+    explicit ObjectSet(size_t expected) {
+        size_t n = 16;
+        while (n < expected * 2) n *= 2;
+        slots_.assign(n, nullptr);
+    }
+    // True when the object was not in the set yet.
+    bool Insert(const GameObject* o) {
+        for (size_t i = Start(o);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i] == o) return false;
+            if (!slots_[i]) {
+                slots_[i] = o;
+                return true;
+            }
+        }
+    }
+    bool Contains(const GameObject* o) const {
+        for (size_t i = Start(o);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i] == o) return true;
+            if (!slots_[i]) return false;
+        }
+    }
+
+private:
+    size_t Start(const GameObject* o) const {
+        return size_t((reinterpret_cast<uintptr_t>(o) * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
+    }
+    std::vector<const GameObject*> slots_;
+};
+
 bool HoldsLayoutGroup(const GameObject* o) {
     bool holds = false;
     ForEachComponent(o, [&](Component* c) {
@@ -626,13 +662,13 @@ void LayoutPass::RunAll() {
         rebuilt = e->RootObjects().size();
     } else if (!s.dirty.empty()) {
         std::vector<GameObject*> roots;
-        std::unordered_set<GameObject*> marked;
+        ObjectSet marked(s.dirty.size());
         for (const auto& ref : s.dirty)
             if (GameObject* o = ref.get())
-                if (GameObject* root = LayoutRootOf(o); marked.insert(root).second) roots.push_back(root);
+                if (GameObject* root = LayoutRootOf(o); marked.Insert(root)) roots.push_back(root);
         for (GameObject* root : roots) {
             bool inside = false;  // an ancestor is laid out anyway
-            for (GameObject* p = root->parent(); p && !inside; p = p->parent()) inside = marked.count(p) > 0;
+            for (GameObject* p = root->parent(); p && !inside; p = p->parent()) inside = marked.Contains(p);
             if (inside) continue;
             Rebuild(root);
             ++rebuilt;
