@@ -25,7 +25,7 @@ namespace runemarch {
 class CardData;
 class PassiveAbility;
 
-class CardBase : public platform::engine::Component {
+class CardBase final : public platform::engine::Component {
     RM_COMPONENT(CardBase, "CardBase")
 public:
     // Fields, in declared order.

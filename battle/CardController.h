@@ -34,7 +34,7 @@ namespace runemarch {
 
 class CardData;
 
-class CardController : public platform::engine::Component {
+class CardController final : public platform::engine::Component {
     RM_COMPONENT(CardController, "CardController")
 public:
     using Routine = platform::engine::Routine;

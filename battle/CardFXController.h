@@ -14,7 +14,7 @@ namespace runemarch {
 
 class ParticlePlay;
 
-class CardFXController : public platform::ui::UIBehaviour {
+class CardFXController final : public platform::ui::UIBehaviour {
     RM_COMPONENT(CardFXController, "CardFXController")
 public:
     template <class T> using Ref = platform::engine::Ref<T>;

@@ -15,7 +15,7 @@ namespace runemarch {
 
 class CardBase;
 
-class CardTapController : public platform::ui::Graphic,
+class CardTapController final : public platform::ui::Graphic,
                           public platform::input::IPointerDownHandler,
                           public platform::input::IPointerUpHandler,
                           public platform::input::IPointerExitHandler,

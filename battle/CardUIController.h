@@ -33,7 +33,7 @@ namespace runemarch {
 
 class CardBase;
 
-class CardUIController : public platform::ui::UIBehaviour {
+class CardUIController final : public platform::ui::UIBehaviour {
     RM_COMPONENT(CardUIController, "CardUIController")
 public:
     template <class T> using Ref = platform::engine::Ref<T>;

@@ -2,13 +2,26 @@
 // the battle scene of layout mode 3, the player's side played by the test driver through card
 // taps, the computer's side by the game, every frame a fixed 1/60 s. Reports game seconds
 // simulated per wall second and the cost of the busiest frame.
+//
+// With RUNEMARCH_BATTLE_CHECK=FILE set, the first battle also writes to FILE its battle trace and,
+// for every frame, a digest of what the frame would show (the draw list, built at the render
+// step): two builds that write the same file play the same battle and show the same pictures.
+// The check's own costs make that battle's timings meaningless.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "battle/BattleTrace.h"
 #include "battle/GameController.h"
 #include "data/PlayerData.h"
+#include "platform/assets/Texture.h"
+#include "platform/render/DrawListBuilder.h"
 #include "platform/system/Log.h"
 #include "tests/support/BattleDriver.h"
 
@@ -30,6 +43,38 @@ void StrengthenDeck() {
         if (c) PlayerData::UpgradeCard(c->GetPlayerDataId(), kDeckLevel, 0);
 }
 
+// FNV-1a over the bytes of what a frame draws.
+struct FrameDigest {
+    uint64_t value = 1469598103934665603ull;
+    void Bytes(const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) value = (value ^ p[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Add(const T& v) { Bytes(&v, sizeof v); }
+    void Add(const std::string& s) {
+        Add(s.size());
+        Bytes(s.data(), s.size());
+    }
+};
+
+uint64_t DigestDrawList(const runemarch::platform::render::DrawList& list) {
+    FrameDigest d;
+    d.Add(list.size());
+    for (const auto& c : list.commands()) {
+        d.Add(static_cast<int>(c.kind));
+        d.Add(c.texture ? c.texture->name() : std::string("-"));
+        for (const auto& v : c.vertices) {
+            d.Add(v.position.x), d.Add(v.position.y), d.Add(v.uv.x), d.Add(v.uv.y);
+            d.Add(v.color.r), d.Add(v.color.g), d.Add(v.color.b), d.Add(v.color.a);
+        }
+        d.Add(static_cast<int>(c.effect.kind)), d.Add(c.effect.amount);
+        for (const auto& clip : c.clips) d.Add(clip.rect.x0), d.Add(clip.rect.y0), d.Add(clip.rect.x1), d.Add(clip.rect.y1), d.Add(clip.inverse);
+        d.Add(c.text), d.Add(c.font), d.Add(c.pixelSize), d.Add(c.bold), d.Add(c.italic);
+    }
+    return d.value;
+}
+
 int64_t CountObjects(runemarch::platform::engine::GameObject* o) {
     int64_t n = 1;
     for (int i = 0; i < o->childCount(); ++i) n += CountObjects(o->GetChild(i));
@@ -40,6 +85,8 @@ void BM_HeadlessBattle(benchmark::State& state) {
     runemarch::platform::system::SetLogSink([](runemarch::platform::system::LogLevel, std::string_view) {});
     double gameSeconds = 0, wallSeconds = 0, busiest = 0;
     int64_t frames = 0, moves = 0, victories = 0, objects = 0, busiestFrame = 0;
+    const char* checkFile = std::getenv("RUNEMARCH_BATTLE_CHECK");
+    bool check = checkFile && *checkFile;
     for (auto _ : state) {
         state.PauseTiming();
         auto headless = std::make_unique<HeadlessGame>(4242);
@@ -52,12 +99,32 @@ void BM_HeadlessBattle(benchmark::State& state) {
             state.SkipWithError(headless->error().c_str());
             break;
         }
-        const double start = headless->game().engine().time();
+        auto& engine = headless->game().engine();
+        const double start = engine.time();
         objects = 0;
-        for (auto* root : headless->game().engine().RootObjects()) objects += CountObjects(root);
+        for (auto* root : engine.RootObjects()) objects += CountObjects(root);
+        std::vector<std::string> frameDigests;
+        uint64_t checkToken = 0;
+        if (check) {
+            runemarch::BattleTrace::Clear();
+            runemarch::BattleTrace::SetEnabled(true);
+            checkToken = engine.AddPhaseHandler(runemarch::platform::engine::Phase::Render, [&] {
+                frameDigests.push_back(std::to_string(engine.frameCount()) + " " +
+                                       std::to_string(DigestDrawList(runemarch::platform::render::BuildDrawList())));
+            });
+        }
         state.ResumeTiming();
         const BattleDriver::Outcome outcome = headless->driver().PlayToEnd(3600.0);
         state.PauseTiming();
+        if (check) {
+            engine.RemovePhaseHandler(checkToken);
+            std::ofstream out(checkFile);
+            out << runemarch::BattleTrace::ToText();
+            for (const auto& line : frameDigests) out << "draw " << line << "\n";
+            runemarch::BattleTrace::SetEnabled(false);
+            runemarch::BattleTrace::Clear();
+            check = false;
+        }
         if (outcome == BattleDriver::Outcome::Stuck) {
             state.SkipWithError(headless->driver().problem().c_str());
             break;

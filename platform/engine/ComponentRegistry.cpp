@@ -9,6 +9,7 @@ std::map<std::string, ComponentType, std::less<>>& ComponentRegistry::Types() {
 
 ComponentType& ComponentRegistry::RegisterType(std::string name, std::function<std::unique_ptr<Component>()> create,
                                                std::shared_ptr<void> meta) {
+    ++generation_;
     auto& t = Types()[name];
     t.name = std::move(name);
     t.create = std::move(create);
@@ -34,6 +35,9 @@ std::vector<std::string> ComponentRegistry::Names() {
     return out;
 }
 
-void ComponentRegistry::Clear() { Types().clear(); }
+void ComponentRegistry::Clear() {
+    ++generation_;
+    Types().clear();
+}
 
 }  // namespace runemarch::platform::engine

@@ -4,6 +4,7 @@
 // Each layer registers its own types from an explicit Register...() call (no global
 // constructors). A type may carry layer-specific metadata, such as the field table the
 // layout loader uses, in `meta`.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,9 +34,13 @@ public:
     static std::unique_ptr<Component> Create(std::string_view name);
     static std::vector<std::string> Names();
     static void Clear();
+    // Changes whenever a type is registered again or the registry is cleared: a lookup kept by
+    // a caller is good while the generation it was made in lasts.
+    static uint64_t generation() { return generation_; }
 
 private:
     static std::map<std::string, ComponentType, std::less<>>& Types();
+    static inline uint64_t generation_ = 0;
 };
 
 }  // namespace runemarch::platform::engine

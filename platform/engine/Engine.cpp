@@ -439,14 +439,15 @@ void Engine::DeleteObject(GameObject* obj) {
         }
 }
 
-GameObject* Engine::CloneTree(const GameObject* src, GameObject* parent, std::map<Object*, Object*>& map) {
+GameObject* Engine::CloneTree(const GameObject* src, GameObject* parent, std::vector<CloneEntry>& copies) {
     GameObject* copy = CreateObject(src->name, parent);
-    map[const_cast<GameObject*>(src)] = copy;
+    copies.push_back({const_cast<GameObject*>(src), copy, nullptr});
     copy->transform_.localPosition = src->transform_.localPosition;
     copy->transform_.localEulerAngles = src->transform_.localEulerAngles;
     copy->transform_.localScale = src->transform_.localScale;
     copy->activeSelf_ = src->activeSelf_;
     copy->UpdateActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
+    copy->components_.reserve(src->components_.size());
     for (const auto& c : src->components_) {
         if (c->destroyed_) continue;
         std::unique_ptr<Component> cc = c->CloneComponent();
@@ -455,10 +456,11 @@ GameObject* Engine::CloneTree(const GameObject* src, GameObject* parent, std::ma
             continue;
         }
         Component* raw = copy->AttachComponent(std::move(cc));
-        map[c.get()] = raw;
+        copies.push_back({c.get(), raw, raw});
     }
+    copy->children_.reserve(src->children_.size());
     for (const auto& ch : src->children_)
-        if (!ch->destroyed_) CloneTree(ch.get(), copy, map);
+        if (!ch->destroyed_) CloneTree(ch.get(), copy, copies);
     return copy;
 }
 
@@ -471,18 +473,23 @@ GameObject* Engine::Instantiate(const GameObject* original, GameObject* parent) 
 GameObject* Engine::Copy(const GameObject* original, GameObject* parent) {
     if (!original) return nullptr;
     BeginBuild();
-    std::map<Object*, Object*> map;
-    GameObject* copy = CloneTree(original, parent, map);
+    std::vector<CloneEntry> copies;
+    GameObject* copy = CloneTree(original, parent, copies);
+    // Sorted by original for the lookups; the copies' OnCloned run in that same order.
+    std::sort(copies.begin(), copies.end(),
+              [](const CloneEntry& a, const CloneEntry& b) { return std::less<Object*>()(a.original, b.original); });
     struct Mapper : Component::CloneMap {
-        std::map<Object*, Object*>* m;
+        const std::vector<CloneEntry>* copies;
         Object* Map(Object* o) const override {
-            auto it = m->find(o);
-            return it == m->end() ? o : it->second;
+            auto it = std::lower_bound(copies->begin(), copies->end(), o, [](const CloneEntry& e, Object* key) {
+                return std::less<Object*>()(e.original, key);
+            });
+            return it == copies->end() || it->original != o ? o : it->copy;
         }
     } mapper;
-    mapper.m = &map;
-    for (auto& [from, to] : map)
-        if (auto* c = dynamic_cast<Component*>(to)) c->OnCloned(mapper);
+    mapper.copies = &copies;
+    for (const CloneEntry& e : copies)
+        if (e.component) e.component->OnCloned(mapper);
     EndBuild();
     return copy;
 }

@@ -236,7 +236,13 @@ private:
     void WakeComponent(Component* c);
     void QueueStart(Component* c);
     void Sleep(GameObject* obj);
-    GameObject* CloneTree(const GameObject* src, GameObject* parent, std::map<Object*, Object*>& map);
+    // One original and its copy; `component` is the copy when it is a component.
+    struct CloneEntry {
+        Object* original;
+        Object* copy;
+        Component* component;
+    };
+    GameObject* CloneTree(const GameObject* src, GameObject* parent, std::vector<CloneEntry>& copies);
 
     // Roots of the loaded scene and persistent roots; owned here.
     std::vector<std::unique_ptr<GameObject>> roots_;

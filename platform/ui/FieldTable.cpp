@@ -1,6 +1,8 @@
 #include "platform/ui/FieldTable.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <typeinfo>
 
 #include "platform/system/Log.h"
 
@@ -254,6 +256,21 @@ std::string NameOfAsset(std::type_index type, const void* asset, SaveContext& ct
 const FieldTable* FieldsOf(std::string_view typeName) {
     const engine::ComponentType* t = engine::ComponentRegistry::Find(typeName);
     return t && t->meta ? static_cast<const FieldTable*>(t->meta.get()) : nullptr;
+}
+
+const FieldTable* FieldsOfComponent(const engine::Component& component) {
+    struct Slot {
+        const std::type_info* type = nullptr;
+        uint64_t generation = 0;
+        const FieldTable* table = nullptr;
+    };
+    // Direct-mapped by the type's address: a collision only costs a new look.
+    static Slot cache[64];
+    const std::type_info& type = typeid(component);
+    Slot& slot = cache[(reinterpret_cast<uintptr_t>(&type) >> 4) & 63];
+    const uint64_t generation = engine::ComponentRegistry::generation();
+    if (slot.type != &type || slot.generation != generation) slot = {&type, generation, FieldsOf(component.TypeName())};
+    return slot.table;
 }
 
 static const char* KindName(ArgKind k) {

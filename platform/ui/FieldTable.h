@@ -318,6 +318,9 @@ struct FieldTable {
 
 // The table of a registered type, or nullptr.
 const FieldTable* FieldsOf(std::string_view typeName);
+// The table of a component's own type, kept per type between registry changes (every copy of a
+// toolkit component remaps its fields through it).
+const FieldTable* FieldsOfComponent(const engine::Component& component);
 
 namespace detail {
 template <class A> struct ArgTraits;

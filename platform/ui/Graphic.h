@@ -39,7 +39,7 @@ private:
     bool ownMaterial_ = false;
 };
 
-class Image : public Graphic, public ILayoutElement, public LayoutWatched {
+class Image final : public Graphic, public ILayoutElement, public LayoutWatched {
     RM_COMPONENT(Image, "Image")
 public:
     enum class Type { Simple, Sliced, Tiled, Filled };

@@ -42,7 +42,7 @@ public:
     static void Install(FontMetrics* metrics);  // nullptr restores the fallback
 };
 
-class Label : public Graphic, public ILayoutElement, public LayoutWatched {
+class Label final : public Graphic, public ILayoutElement, public LayoutWatched {
     RM_COMPONENT(Label, "Label")
 public:
     enum class Alignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <unordered_set>
+#include <cstdint>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/ui/Label.h"
 
 namespace runemarch::platform::ui {
 
@@ -22,13 +27,87 @@ bool Codec<RectOffset>::Read(const Json& j, RectOffset& v, LoadContext& ctx) {
 
 namespace {
 
+// How the pass reaches a component's layout interfaces. A cast from a component across to an
+// interface walks the class hierarchy, and the pass asks it of every component of every object
+// it lays out, several times over; so the way to each interface is kept per dynamic type: the
+// toolkit's own layout types convert statically, a type that implements none of them answers
+// null at once, and any other type casts as before.
+struct LayoutFacets {
+    ILayoutElement* (*element)(Component*);
+    ILayoutController* (*controller)(Component*);
+    ILayoutIgnorer* (*ignorer)(Component*);
+    LayoutGroup* (*group)(Component*);
+};
+
+template <class I, class T>
+I* StaticFacet(Component* c) {
+    if constexpr (std::is_base_of_v<I, T>) return static_cast<T*>(c);
+    else return nullptr;
+}
+template <class T>
+constexpr LayoutFacets kStaticFacets{&StaticFacet<ILayoutElement, T>, &StaticFacet<ILayoutController, T>,
+                                     &StaticFacet<ILayoutIgnorer, T>, &StaticFacet<LayoutGroup, T>};
+template <class I>
+I* NoFacet(Component*) { return nullptr; }
+constexpr LayoutFacets kNoFacets{&NoFacet<ILayoutElement>, &NoFacet<ILayoutController>, &NoFacet<ILayoutIgnorer>,
+                                 &NoFacet<LayoutGroup>};
+template <class I>
+I* CastFacet(Component* c) { return dynamic_cast<I*>(c); }
+constexpr LayoutFacets kCastFacets{&CastFacet<ILayoutElement>, &CastFacet<ILayoutController>,
+                                   &CastFacet<ILayoutIgnorer>, &CastFacet<LayoutGroup>};
+
+template <class... T>
+const LayoutFacets* KnownFacets(const std::type_info& type) {
+    const LayoutFacets* found = nullptr;
+    ((found = !found && type == typeid(T) ? &kStaticFacets<T> : found), ...);
+    return found;
+}
+
+struct FacetSlot {
+    const std::type_info* type = nullptr;
+    const LayoutFacets* facets = nullptr;
+};
+// Direct-mapped by the type's address: a collision only costs a new look.
+FacetSlot g_facetCache[256];
+size_t FacetSlotOf(const std::type_info& type) {
+    return size_t((reinterpret_cast<uintptr_t>(&type) * 0x9E3779B97F4A7C15ull) >> 56);
+}
+
+[[gnu::noinline]] const LayoutFacets& LookUpFacets(Component* c, FacetSlot& slot) {
+    const std::type_info& type = typeid(*c);
+    const LayoutFacets* f = KnownFacets<Image, Label, LayoutElement, HorizontalLayoutGroup, VerticalLayoutGroup,
+                                        GridLayoutGroup, ContentSizeFitter>(type);
+    if (!f) {
+        const bool any = dynamic_cast<ILayoutElement*>(c) || dynamic_cast<ILayoutController*>(c) ||
+                         dynamic_cast<ILayoutIgnorer*>(c) || dynamic_cast<LayoutGroup*>(c);
+        f = any ? &kCastFacets : &kNoFacets;
+    }
+    slot = {&type, f};
+    return *f;
+}
+
+inline const LayoutFacets& FacetsOf(Component* c) {
+    const std::type_info& type = typeid(*c);
+    FacetSlot& slot = g_facetCache[FacetSlotOf(type)];
+    return slot.type == &type ? *slot.facets : LookUpFacets(c, slot);
+}
+
+// Calls f(component) for each component of an object, by index (a call may add one).
+template <class F>
+void ForEachComponent(const GameObject* o, F&& f) {
+    const auto& list = o->components();
+    for (size_t i = 0; i < list.size(); ++i) f(list[i].get());
+}
+
 template <class F>
 float LayoutProperty(const RectTransform* rect, F get, float fallback) {
     if (!rect || !rect->gameObject()) return fallback;
     float result = fallback;
     int maxPriority = INT_MIN;
-    for (Component* c : rect->gameObject()->GetComponents<Component>()) {
-        auto* e = dynamic_cast<ILayoutElement*>(c);
+    const auto& list = rect->gameObject()->components();
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i].get();
+        auto* e = FacetsOf(c).element(c);
         if (!e || !c->isActiveAndEnabled()) continue;
         int priority = e->layoutPriority();
         if (priority < maxPriority) continue;
@@ -56,9 +135,11 @@ int CellsThatFit(float space, float cell) {
 }
 
 bool IgnoresLayout(const GameObject* o) {
-    for (Component* c : o->GetComponents<Component>())
-        if (auto* i = dynamic_cast<ILayoutIgnorer*>(c); i && i->ignoreLayout()) return true;
-    return false;
+    bool ignores = false;
+    ForEachComponent(o, [&](Component* c) {
+        if (auto* i = FacetsOf(c).ignorer(c); i && i->ignoreLayout()) ignores = true;
+    });
+    return ignores;
 }
 
 }  // namespace
@@ -384,27 +465,35 @@ void RefreshRects(GameObject* o) {
 void CalcInputs(GameObject* o, int axis) {
     if (!o->activeInHierarchy()) return;
     for (const auto& ch : o->children()) CalcInputs(ch.get(), axis);
-    for (Component* c : o->GetComponents<Component>()) {
-        auto* e = dynamic_cast<ILayoutElement*>(c);
-        if (!e || !c->isActiveAndEnabled()) continue;
+    ForEachComponent(o, [&](Component* c) {
+        auto* e = FacetsOf(c).element(c);
+        if (!e || !c->isActiveAndEnabled()) return;
         if (axis == 0) e->CalculateLayoutInputHorizontal();
         else e->CalculateLayoutInputVertical();
-    }
+    });
 }
 
 void Control(GameObject* o, int axis) {
     if (!o->activeInHierarchy()) return;
     if (RectOf(o)) {
+        // Fitters size their own rect first, then groups place the children (the second round
+        // is left out when the object holds no group).
+        bool groups = false;
         auto run = [&](bool self) {
-            for (Component* c : o->GetComponents<Component>()) {
-                auto* lc = dynamic_cast<ILayoutController*>(c);
-                if (!lc || !c->isActiveAndEnabled() || lc->selfController() != self) continue;
+            ForEachComponent(o, [&](Component* c) {
+                auto* lc = FacetsOf(c).controller(c);
+                if (!lc) return;
+                if (lc->selfController() != self) {
+                    groups = true;
+                    return;
+                }
+                if (!c->isActiveAndEnabled()) return;
                 if (axis == 0) lc->SetLayoutHorizontal();
                 else lc->SetLayoutVertical();
-            }
+            });
         };
         run(true);
-        run(false);
+        if (groups) run(false);
     }
     for (size_t i = 0; i < o->children().size(); ++i) Control(o->children()[i].get(), axis);
 }
@@ -439,10 +528,45 @@ void OnHierarchyChanged(GameObject* object, GameObject* oldParent) {
     LayoutRebuilder::MarkLayoutForRebuild(object);
 }
 
+// A set of objects for one pass: open addressing in one block (the first pass of a new screen
+// marks every object it made).
+class ObjectSet {
+public:
+    explicit ObjectSet(size_t expected) {
+        size_t n = 16;
+        while (n < expected * 2) n *= 2;
+        slots_.assign(n, nullptr);
+    }
+    // True when the object was not in the set yet.
+    bool Insert(const GameObject* o) {
+        for (size_t i = Start(o);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i] == o) return false;
+            if (!slots_[i]) {
+                slots_[i] = o;
+                return true;
+            }
+        }
+    }
+    bool Contains(const GameObject* o) const {
+        for (size_t i = Start(o);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i] == o) return true;
+            if (!slots_[i]) return false;
+        }
+    }
+
+private:
+    size_t Start(const GameObject* o) const {
+        return size_t((reinterpret_cast<uintptr_t>(o) * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
+    }
+    std::vector<const GameObject*> slots_;
+};
+
 bool HoldsLayoutGroup(const GameObject* o) {
-    for (const auto& c : o->components())
-        if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->isActiveAndEnabled()) return true;
-    return false;
+    bool holds = false;
+    ForEachComponent(o, [&](Component* c) {
+        if (auto* g = FacetsOf(c).group(c); g && g->isActiveAndEnabled()) holds = true;
+    });
+    return holds;
 }
 
 // The subtree a change at `o` lays out: up through the parents whose groups size their children.
@@ -538,13 +662,13 @@ void LayoutPass::RunAll() {
         rebuilt = e->RootObjects().size();
     } else if (!s.dirty.empty()) {
         std::vector<GameObject*> roots;
-        std::unordered_set<GameObject*> marked;
+        ObjectSet marked(s.dirty.size());
         for (const auto& ref : s.dirty)
             if (GameObject* o = ref.get())
-                if (GameObject* root = LayoutRootOf(o); marked.insert(root).second) roots.push_back(root);
+                if (GameObject* root = LayoutRootOf(o); marked.Insert(root)) roots.push_back(root);
         for (GameObject* root : roots) {
             bool inside = false;  // an ancestor is laid out anyway
-            for (GameObject* p = root->parent(); p && !inside; p = p->parent()) inside = marked.count(p) > 0;
+            for (GameObject* p = root->parent(); p && !inside; p = p->parent()) inside = marked.Contains(p);
             if (inside) continue;
             Rebuild(root);
             ++rebuilt;

@@ -76,8 +76,13 @@ void RectTransform::OnDisable() {
 }
 
 Rect RectTransform::rect() const {
-    Rect pr = parentRect();
-    Vec2 span{(anchorMax_.x - anchorMin_.x) * pr.width, (anchorMax_.y - anchorMin_.y) * pr.height};
+    // A rect whose anchors meet on both axes takes none of its size from its parent: its size is
+    // its size delta, and the walk up the parents (every call, every level) is not needed.
+    Vec2 span{};
+    if (anchorMin_ != anchorMax_) {
+        Rect pr = parentRect();
+        span = {(anchorMax_.x - anchorMin_.x) * pr.width, (anchorMax_.y - anchorMin_.y) * pr.height};
+    }
     Vec2 size = span + sizeDelta_;
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }

@@ -8,7 +8,9 @@
 
 namespace runemarch::platform::ui {
 
-class RectTransform : public engine::Component {
+// Final: the layout pass looks it up on every object it visits, and GetComponent of a final type
+// tests the exact type instead of walking the class hierarchy.
+class RectTransform final : public engine::Component {
     RM_COMPONENT(RectTransform, "RectTransform")
 public:
     RectTransform() = default;

@@ -10,7 +10,7 @@ namespace runemarch::platform::ui {
 class UIBehaviour : public engine::Component {
 public:
     void OnCloned(const CloneMap& map) override {
-        if (const FieldTable* t = FieldsOf(TypeName())) t->RemapAll(*this, map);
+        if (const FieldTable* t = FieldsOfComponent(*this)) t->RemapAll(*this, map);
     }
     bool IsActive() const { return isActiveAndEnabled(); }
     RectTransform* rectTransform() const { return RectOf(gameObject()); }

@@ -350,3 +350,21 @@ TEST_F(UiTest, TemplateInstanceOverridesItsComponentsAndChildren) {
 }
 
 }  // namespace runemarch::test
+
+namespace runemarch::test {
+
+// A copy reads its type's field table through a per-type shortcut; registering the type again
+// replaces the table, and the shortcut must follow (the old table is gone).
+TEST_F(UiTest, ACopyUsesTheFieldTableOfItsTypesLatestRegistration) {
+    GameObject* o = engine.CreateObject("Counter");
+    auto* counter = o->AddComponent<TapCounter>();
+    const ui::FieldTable* first = ui::FieldsOfComponent(*counter);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, ui::FieldsOf("TapCounter"));
+    ui::RegisterUiType<TapCounter>();
+    const ui::FieldTable* second = ui::FieldsOfComponent(*counter);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second, ui::FieldsOf("TapCounter"));
+}
+
+}  // namespace runemarch::test

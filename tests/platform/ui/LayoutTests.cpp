@@ -100,6 +100,48 @@ TEST_F(UiTest, VerticalGroupStacksChildrenAndReportsItsPreferredHeight) {
     EXPECT_FLOAT_EQ(second->localPosition().y, 200 - 32 - 100 - 5 - 100);  // centre, from the group's centre
 }
 
+// Layout parts that are not the toolkit's own: a game component that tells a size, a subclass of
+// a toolkit element, and a component with no layout part beside them on one object.
+class FixedWidth : public platform::engine::Component, public ui::ILayoutElement {
+    RM_COMPONENT(FixedWidth, "FixedWidth")
+public:
+    float width = 0;
+    float preferredWidth() const override { return width; }
+};
+class WideElement : public ui::LayoutElement {
+    RM_COMPONENT(WideElement, "WideElement")
+public:
+    float preferredWidth() const override { return 2 * preferredWidth_; }
+};
+class Bystander : public platform::engine::Component {
+    RM_COMPONENT(Bystander, "Bystander")
+};
+
+TEST_F(UiTest, GroupsSizeChildrenByAnyComponentThatTellsASize) {
+    GameObject* c = MakeCanvas("C", 0);
+    GameObject* row = MakeRect("Row", c, {1000, 100});
+    auto* h = row->AddComponent<ui::HorizontalLayoutGroup>();
+    h->childForceExpandWidth = false;
+    GameObject* a = MakeRect("A", row, {0, 0});
+    a->AddComponent<Bystander>();
+    a->AddComponent<FixedWidth>()->width = 70;
+    GameObject* b = MakeRect("B", row, {0, 0});
+    b->AddComponent<WideElement>()->preferredWidth_ = 40;
+    b->AddComponent<Bystander>();
+    GameObject* plain = MakeRect("Plain", row, {30, 0});
+    plain->AddComponent<Bystander>();
+    Frame();
+    EXPECT_FLOAT_EQ(ui::RectOf(a)->rect().width, 70);
+    EXPECT_FLOAT_EQ(ui::RectOf(b)->rect().width, 80);
+    EXPECT_FLOAT_EQ(ui::RectOf(plain)->rect().width, 0);  // tells nothing: no width
+    EXPECT_FLOAT_EQ(h->preferredWidth(), 150);
+    // The answers follow each component, not its type's first sighting.
+    a->GetComponent<FixedWidth>()->width = 90;
+    ui::LayoutRebuilder::MarkLayoutForRebuild(row);
+    Frame();
+    EXPECT_FLOAT_EQ(ui::RectOf(a)->rect().width, 90);
+}
+
 TEST_F(UiTest, GridPlacesCellsAndGivesItsSize) {
     GameObject* c = MakeCanvas("C", 0);
     GameObject* grid = MakeRect("Grid", c, {1000, 100});
