@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ struct PaidAction {
     std::vector<std::string> paid, bought;
     std::function<void()> (Fixture::*arrange)();
 };
+
+template <class Fixture>
+void PrintTo(const PaidAction<Fixture>& a, std::ostream* os) {
+    *os << a.what;
+}
 
 template <class Fixture>
 std::string ActionName(const ::testing::TestParamInfo<PaidAction<Fixture>>& i) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ struct PaidAction {
     std::vector<std::string> paid, bought;
     std::function<void()> (Fixture::*arrange)();
 };
+
+template <class Fixture>
+void PrintTo(const PaidAction<Fixture>& a, std::ostream* os) {
+    *os << a.what;
+}
 
 template <class Fixture>
 std::string ActionName(const ::testing::TestParamInfo<PaidAction<Fixture>>& i) {
@@ -126,6 +132,7 @@ public:
         return [entry] {
             entry->OnBuyButtonClick();
             EXPECT_EQ(PlayerData::GetItem("Bomb")->Count(), 2);
+            EXPECT_FALSE(platform::prefs::Preferences::HasKey("CraftDateTimers_0")) << "the finished entry is still stored";
         };
     }
     // The queued Bombs cancelled: their whole price back.
