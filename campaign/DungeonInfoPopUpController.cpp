@@ -22,6 +22,7 @@
 #include "data/Numeric.h"
 #include "data/PlayerData.h"
 #include "data/TimersController.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/system/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -316,6 +317,9 @@ void DungeonInfoPopUpController::OnPlayButtonClicked() {
 
 void DungeonInfoPopUpController::ProceedToGame() {
     if (battleRequested_) return;
+    // The stamina and the save on the way to the battle (the regeneration timer the spend
+    // started, the level being played) reach the disk in one flush.
+    platform::prefs::Preferences::Transaction starting;
     if (PlayerData::SpendResource(RT::Stamina, levelStaminaCost)) {
         battleRequested_ = true;
         if (GameObject* blocker = antiTapPanel.get()) blocker->SetActive(true);
@@ -346,6 +350,8 @@ void DungeonInfoPopUpController::ProceedToGame() {
 }
 
 void DungeonInfoPopUpController::Purchase() {
+    // The gems and the refilled stamina reach the disk in one flush.
+    platform::prefs::Preferences::Transaction buying;
     if (PlayerData::SpendResource(resource, saleValue)) OnCompletePurchase();
     else OnErrorPurchase();
 }

@@ -20,6 +20,7 @@
 #include "data/PlayerData.h"
 #include "data/SpriteStorage.h"
 #include "platform/engine/Engine.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/system/Log.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/ui/RectTransform.h"
@@ -211,6 +212,8 @@ void ShopItem::PriceUpdate() {
 // ------------------------------------------------------------------ buying
 
 void ShopItem::OnBuyButtonClick() {
+    // A coin price and what it buys reach the disk in one flush (gem prices pay in Purchase).
+    platform::prefs::Preferences::Transaction buying;
     saleValue = 0;
     cache.reset();
     if (priceInfo.Product() == Product::Gem) {
@@ -283,6 +286,8 @@ void ShopItem::OnBuyButtonClick() {
 }
 
 void ShopItem::Purchase() {
+    // The gems and what they buy reach the disk in one flush.
+    platform::prefs::Preferences::Transaction buying;
     if (saleValue <= 0) return;
     // Stamina that filled up while the confirmation was open is not paid for again.
     if (IsStaminaOffer() && StaminaFull()) {

@@ -14,6 +14,7 @@
 #include "data/PlayerData.h"
 #include "data/SpriteStorage.h"
 #include "data/TimersController.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/system/Log.h"
 
 namespace runemarch {
@@ -146,6 +147,8 @@ void ShopItemInfoPopUpController::OnPlusButtonClick() {
 }
 
 void ShopItemInfoPopUpController::OnBuyButtonClick() {
+    // The gems and the items they buy reach the disk in one flush.
+    platform::prefs::Preferences::Transaction buying;
     if (IsClosing()) return;
     const int64_t total = Total();
     // An item without a price is not sold (zero would give it away).

@@ -20,6 +20,7 @@
 #include "data/Timer.h"
 #include "data/TimersController.h"
 #include "platform/engine/Engine.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/system/SharedRandom.h"
 
 namespace runemarch {
@@ -51,6 +52,14 @@ void ShortOf(const char* resourceKey) {
     W::SetButton(W::ButtonColor::Blue, "Main.Text.GoBTN", true, [] {
         if (GameObject* shop = MenuLinks::Open(AssetsManager::ShopPopUp())) MenuLinks::ShopResourcesTab(shop);
     });
+}
+
+// Writes the queue now, inside the order's transaction, so it lands with the payment, refund or
+// grant that changed it; the clock's own save would only come at its next tick. A new profile
+// writes nothing, as at that tick.
+void StoreQueue() {
+    TimersController* clock = TimersController::Instance();
+    if (clock && PlayerData::GetResource(GameSetting::ResourceType::Experience) != 0) clock->Save();
 }
 
 std::string CraftTime(const ItemData& item, int64_t count) {
@@ -179,6 +188,8 @@ void CraftInfoPopUpController::OnPlusButtonClick() {
 }
 
 void CraftInfoPopUpController::OnBuyButtonClick() {
+    // The coins, each material and the queue entry they paid for reach the disk in one flush.
+    platform::prefs::Preferences::Transaction ordering;
     if (!itemData || IsClosing()) return;
     if (PlayerData::GetCoins() < CraftOrder::CoinsTotal(*itemData, buyCount)) {
         ShortOf("PopUps.ConfirmPurchase.ResourceCoin");
@@ -191,6 +202,7 @@ void CraftInfoPopUpController::OnBuyButtonClick() {
     }
     if (InventoryCraftController* row = InventoryCraftController::instance.get()) row->AddToCraft(itemData->ItemName(), buyCount);
     else if (TimersController* clock = TimersController::Instance()) clock->AddCraftItem(itemData->ItemName(), buyCount);
+    StoreQueue();
     Close();
 }
 
@@ -295,6 +307,9 @@ void CraftQueueInfoPopUpController::RemoveEntry(const Entry& entry) {
 }
 
 void CraftQueueInfoPopUpController::OnBuyButtonClick() {
+    // The gems, the finished items and the entry leaving the queue reach the disk in one flush:
+    // a kill never keeps the gems without the items, nor the entry to deliver them again.
+    platform::prefs::Preferences::Transaction finishing;
     if (IsClosing() || !itemData) return;
     // Read the entry afresh: the clock may have delivered a unit since the last refresh.
     Entry entry;
@@ -311,10 +326,14 @@ void CraftQueueInfoPopUpController::OnBuyButtonClick() {
     if (price > 0 && !PlayerData::SpendResource(GameSetting::ResourceType::Gem, static_cast<int32_t>(price))) return;
     if (entry.count > 0) PlayerData::AddItems(entry.id, entry.count);
     RemoveEntry(entry);
+    StoreQueue();
     Close();
 }
 
 void CraftQueueInfoPopUpController::OnCancelButtonClick() {
+    // The refund and the entry leaving the queue reach the disk in one flush: a kill never pays
+    // an order back and still crafts it.
+    platform::prefs::Preferences::Transaction cancelling;
     if (IsClosing() || !itemData) return;
     Entry entry;
     if (!FindEntry(entry)) {
@@ -324,6 +343,7 @@ void CraftQueueInfoPopUpController::OnCancelButtonClick() {
     // Only the units still in the queue are paid back; delivered ones stay with the player.
     CraftOrder::Refund(*itemData, entry.count);
     RemoveEntry(entry);
+    StoreQueue();
     Close();
 }
 

@@ -526,6 +526,8 @@ void DeckManager::TryAddSlots() {
 }
 
 void DeckManager::Purchase() {
+    // The gems and both kinds of roster slots they buy reach the disk in one flush.
+    platform::prefs::Preferences::Transaction buying;
     if (saleValue <= 0) return;
     if (!PlayerData::SpendResource(resource, saleValue)) {
         if (!MenuLinks::Open(AssetsManager::WarningPopUp())) return;
@@ -699,6 +701,8 @@ void DeckManager::SetEvolve(const DeckCard& card) {
 }
 
 void DeckManager::OnCardEvolved(const ResourcesPrice* price, const CardRef& card, GS::RarityType rarity) {
+    // Each part of the price and the new rarity reach the disk in one flush.
+    platform::prefs::Preferences::Transaction evolving;
     if (!card || !price) return;
     const std::string id = card->GetPlayerDataId();
     // Nothing is spent for a card that has left the collection, and nothing changes unless every

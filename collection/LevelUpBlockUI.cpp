@@ -16,6 +16,7 @@
 #include "data/AssetsManager.h"
 #include "data/GlobalSetting.h"
 #include "data/StringModifier.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/system/Log.h"
 #include "platform/system/SharedRandom.h"
 #include "platform/tween/TransformTweens.h"
@@ -250,6 +251,9 @@ void LevelUpBlockUI::Update() {
 }
 
 void LevelUpBlockUI::UpgradeCard() {
+    // The coins, the card's new level and every sacrifice's removal reach the disk in one
+    // flush: a kill in between never keeps the payment without the levelled card.
+    platform::prefs::Preferences::Transaction levelling;
     const CardRef card = selectedCardConfig;
     if (!card) return;
     const int32_t total = Total();
