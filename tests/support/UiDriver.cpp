@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/prefs/Preferences.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Raycaster.h"
 
@@ -39,7 +40,10 @@ bool UiDriver::IsTopmostAt(std::string_view path) const {
 }
 
 void UiDriver::Frames(int n) {
-    for (int i = 0; i < n; ++i) engine_.Tick(dt_);
+    for (int i = 0; i < n; ++i) {
+        platform::prefs::Preferences::Transaction frameWrites;  // as in the game's loop
+        engine_.Tick(dt_);
+    }
 }
 
 void UiDriver::Seconds(double s) { Frames(static_cast<int>(std::ceil(s / dt_ - 1e-9))); }

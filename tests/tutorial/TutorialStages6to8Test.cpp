@@ -216,8 +216,26 @@ TEST_F(Stage8Test, LevelsTheHeroWithAFreeRatIsStoredWhenPaidAndFinishesTheGuide)
     PlayTo(t, [] { return Engine::Current().timeScale() == 0.0f && TutorialDriver::NextOpen(); }, "the frozen explanation");
     EXPECT_TRUE(Shows("TutorialStages6to8.Stage_8.Text_3"));
 
+    // The level-up (the sacrifice leaves the stored cards) and the goal are one frame's writes:
+    // every flush stores both or neither, so a kill can never keep a spent rat with the stage open.
+    PlayerData::SaveAll();
+    const auto rats = [](const TutorialGame::PrefMap& stored) {
+        const std::string cards = platform::prefs::ReadString(stored, "CardsProgress", "");
+        int n = 0;
+        for (size_t at = cards.find("Rat_Default,"); at != std::string::npos; at = cards.find("Rat_Default,", at + 1)) ++n;
+        return n;
+    };
+    const int ratsBefore = rats(t.store->Flushed());
+    int flushes = 0;
+    t.store->onFlush = [&](const TutorialGame::PrefMap& stored) {
+        const bool levelled = rats(stored) < ratsBefore;
+        const bool goal = platform::prefs::ReadString(stored, "TutorialStage", "").find("Stage_7,1") != std::string::npos;
+        EXPECT_EQ(levelled, goal) << "flush " << flushes << " stored half of the paid level-up";
+        ++flushes;
+    };
     const int32_t coins = PlayerData::GetCoins();
     PlayTo(t, [this] { return t.StoredStage(8) == 1; }, "stage 8's goal");
+    t.store->onFlush = nullptr;
     EXPECT_LT(PlayerData::GetCoins(), coins) << "stored when the level-up was paid";
     EXPECT_TRUE(TutorialManager::IsFinished());
     EXPECT_TRUE(Guide()->disable) << "the guide's per-frame step stops";
