@@ -17,25 +17,6 @@
 namespace runemarch::test {
 namespace {
 
-// One player action: the keys of its payment and of what it buys, and the arrangement that
-// returns the tap (or call) to watch.
-template <class Fixture>
-struct PaidAction {
-    const char* what;
-    std::vector<std::string> paid, bought;
-    std::function<void()> (Fixture::*arrange)();
-};
-
-template <class Fixture>
-void PrintTo(const PaidAction<Fixture>& a, std::ostream* os) {
-    *os << a.what;
-}
-
-template <class Fixture>
-std::string ActionName(const ::testing::TestParamInfo<PaidAction<Fixture>>& i) {
-    return i.param.what;
-}
-
 class EditorPaymentFlushTest : public DeckEditorFixture, public ::testing::WithParamInterface<PaidAction<EditorPaymentFlushTest>> {
 public:
     // Knight (level 2) levelled with Wolf as the sacrifice.

@@ -4,39 +4,13 @@
 
 #include "platform/engine/Engine.h"
 #include "tests/data/ProfileFixture.h"
+#include "tests/support/FlushWatch.h"
 
 namespace runemarch::test {
 namespace {
 
-using platform::prefs::PrefMap;
-using platform::prefs::Preferences;
 
-class GrantFlushTest : public ProfileTest {
-protected:
-    // The given keys of a stored state (a missing key reads as missing).
-    static PrefMap Pick(const PrefMap& m, const std::vector<std::string>& keys) {
-        PrefMap out;
-        for (const auto& k : keys)
-            if (auto it = m.find(k); it != m.end()) out.emplace(k, it->second);
-        return out;
-    }
-    // Runs `grant` and checks that every state it flushed is the state before it or after it.
-    void ExpectWholeOrNothing(const std::vector<std::string>& keys, const std::function<void()>& grant) {
-        ASSERT_TRUE(Preferences::Flush());
-        const PrefMap before = Pick(prefs->Flushed(), keys);
-        std::vector<PrefMap> stored;
-        prefs->onFlush = [&](const PrefMap& m) { stored.push_back(Pick(m, keys)); };
-        grant();
-        prefs->onFlush = nullptr;
-        const PrefMap after = Pick(prefs->Values(), keys);
-        ASSERT_NE(before, after) << "the grant changed nothing";
-        ASSERT_FALSE(stored.empty()) << "the grant was never flushed";
-        EXPECT_EQ(stored.back(), after) << "the grant is not durable";
-        for (size_t i = 0; i < stored.size(); ++i)
-            EXPECT_TRUE(stored[i] == before || stored[i] == after) << "flush " << i << " of " << stored.size()
-                                                                    << " stored half the grant";
-    }
-};
+class GrantFlushTest : public ProfileTest {};
 
 TEST_F(GrantFlushTest, ACraftingDeliveryIsStoredWithTheQueueItLeaves) {
     platform::engine::Engine engine;
