@@ -146,7 +146,9 @@ void BattleItemUIController::SetItem(ItemData* data, ItemType type, bool animati
         }
     }
     amount->color = GlobalSetting::GetColor(GlobalSetting::TextColor::White);
-    amount->SetText("x" + std::to_string(count));
+    std::string text = "x";  // appended: GCC 12 warns falsely about "x" + std::to_string
+    text += std::to_string(count);
+    amount->SetText(text);
 }
 
 void BattleItemUIController::UseUpdate() {
