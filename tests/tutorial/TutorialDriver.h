@@ -51,6 +51,8 @@ public:
     // Once the lessons are over a defeat is no failure of the driver's: it gives up back to the
     // menu ("give up") instead of reporting the lost battle.
     void GiveUpWhenBeaten(bool on) { giveUpWhenBeaten_ = on; }
+    // Told of each action once it is done (a player keeping pictures of the lessons).
+    std::function<void(const std::string&)> onAction;
     int32_t Count(const std::string& action) const;
     const std::string& problem() const { return problem_; }
 
@@ -70,7 +72,10 @@ public:
 
 private:
     bool Quiet() const;
-    void Note(std::string action) { actions_.push_back(std::move(action)); }
+    void Note(std::string action) {
+        actions_.push_back(std::move(action));
+        if (onAction) onAction(actions_.back());
+    }
     HeadlessGame& headless_;
     double lastBusy_ = 0;      // real time the guide last showed something
     double lastPointing_ = 0;  // real time it last pointed (pointer, watch or next button)

@@ -3,6 +3,7 @@
 #include "tests/tutorial/TutorialDriver.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -176,6 +177,11 @@ ScriptedPlayer::Result ScriptedPlayer::Run() {
     // The guide's lessons first, as a new player follows them: only what the guide points at.
     if (!TutorialHooks::IsFinished()) {
         test::TutorialDriver tutor(game_);
+        tutor.onAction = [this](const std::string& action) {
+            std::string screen = "tutorial_";
+            for (char c : action) screen += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+            Shot(screen);
+        };
         const double start = GameSeconds();
         const bool done = tutor.PlayUntil(
             [&] { return TutorialHooks::IsFinished() && engine.activeSceneIndex() == kMenu; }, 1800.0, "the tutorial");
