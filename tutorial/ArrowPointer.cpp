@@ -16,7 +16,12 @@ using platform::tween::Sequence;
 
 Vec2 ProjectToCanvas(const ui::RectTransform* target, const ui::RectTransform* canvas) {
     if (!target) return {};
-    const Vec3 screen = ui::MainView().WorldToScreenPoint(target->position());
+    // The middle of the target's rectangle, not its pivot: a control pinned by its edge (the deck
+    // editor's back button hangs from its left side) would otherwise be pointed at beside itself.
+    Vec3 corners[4];
+    target->GetWorldCorners(corners);
+    const Vec3 middle = (corners[0] + corners[2]) * 0.5f;
+    const Vec3 screen = ui::MainView().WorldToScreenPoint(middle);
     const Vec2 size = canvas ? canvas->size() : Vec2{1080, 1920};
     const float w = static_cast<float>(ui::Screen::width());
     const float h = static_cast<float>(ui::Screen::height());
@@ -111,6 +116,7 @@ void ArrowPointer::SetPosition(ui::RectTransform* target) {
     else x = p.x + (offset + offsetX);
     own->SetLocalEulerAngles({0, mirrored_ ? -180.0f : 0.0f, turnedOver_ ? 180.0f : 0.0f});
     own->SetLocalPosition({x, y, 0});
+    placed_ = true;
 }
 
 void ArrowPointer::Awake() {

@@ -60,6 +60,8 @@ public:
     // Whether the placement turned the pointer over (above the target) or mirrored it (left of it).
     bool TurnedOver() const { return turnedOver_; }
     bool Mirrored() const { return mirrored_; }
+    // Whether the pointer has been placed yet (one frame after it is made).
+    bool Placed() const { return placed_; }
 
     void Awake() override;
     void Start() override;
@@ -71,10 +73,12 @@ private:
     bool closing_ = false;
     bool turnedOver_ = false;
     bool mirrored_ = false;
+    bool placed_ = false;
 };
 
-// The point of `target` relative to the centre of `canvas`, in the canvas's units: the target's
-// world position seen by the main camera, scaled from the screen to the canvas rectangle.
+// The point of `target` relative to the centre of `canvas`, in the canvas's units: the middle of
+// the target's rectangle seen by the main camera, scaled from the screen to the canvas rectangle
+// (the middle, whatever the pivot, so an edge-pinned control is pointed at, not beside).
 platform::engine::Vec2 ProjectToCanvas(const platform::ui::RectTransform* target,
                                        const platform::ui::RectTransform* canvas);
 

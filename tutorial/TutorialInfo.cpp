@@ -62,7 +62,14 @@ void TutorialInfo::SetPosition() {
     const float b = own->size().y;
     const float t = target->size().y;
     float y = 0;
-    if ((p.y > 0) == reverse) y = p.y + b / 2 + t / 2;
+    bool above = (p.y > 0) == reverse;
+    // A bubble that explains a pointer stands on the pointer's far side from what it points at.
+    // A pointer near the middle line can lie in the other half of the screen from its target, and
+    // the screen-half rule would then lay the bubble over the very card or slot the lesson names.
+    if (const ArrowPointer* pointer = target->gameObject()->GetComponent<ArrowPointer>();
+        pointer && pointer->Placed())
+        above = pointer->TurnedOver();
+    if (above) y = p.y + b / 2 + t / 2;
     else y = p.y - b / 2 - kGapBelow - t / 2;
     const float canvasWidth = rectTransform ? rectTransform->size().x : 1080.0f;
     const float limit = std::max(0.0f, canvasWidth / 2 - own->size().x / 2 - kSideMargin);

@@ -1,6 +1,8 @@
 #pragma once
 // The guide's help bubble: a framed text placed above or below a target (a control or the
-// pointer that shows it), kept 10 units off the canvas's side edges. Like the pointer it places
+// pointer that shows it), kept 10 units off the canvas's side edges. Beside a control the screen
+// half decides the side (`reverse` swaps it); beside a pointer the bubble takes the pointer's far
+// side from what it points at, so it never covers that. Like the pointer it places
 // itself once, one frame after it is made (the label has laid its text out by then), and fades
 // in real time; closing it fades it out and destroys it.
 #include <string>

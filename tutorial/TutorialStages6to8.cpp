@@ -479,6 +479,9 @@ Routine TutorialManager::Stage8() {
     co_await WaitForSecondsRealtime(kStep);
 
     Undim();
+    // The chosen sacrifice has been shown; put it back under the overlay, or its tile (empty once
+    // the level-up has eaten the card) would stay lit above the dim for the rest of the lesson.
+    if (card) OverrideOff(card.get());
     co_await WaitForSecondsRealtime(kStep);
 
     Unfreeze();

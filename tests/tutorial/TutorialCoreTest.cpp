@@ -1,6 +1,8 @@
 // The guide's core on the headless shell: the stored stage table, the static calls, the tap
 // watcher's press rules, the abort that gives the game back, the hand-over of one frame's click
 // to the guide's sequence, and the pointer and bubble placement and real-time fades.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "app/ShellLinks.h"
@@ -452,6 +454,54 @@ TEST_F(TutorialCoreTest, PointersAndBubblesPlaceThemselvesAndFadeInRealTimeWhile
     game.AdvanceRealSeconds(0.1);
     EXPECT_FALSE(rh);
     guide->Unfreeze();
+}
+
+TEST_F(TutorialCoreTest, PointersAimAtAControlsMiddleAndBubblesAtAPointerNeverCoverItsTarget) {
+    TutorialManager* guide = MakeGuide();
+    GameObject* canvas = MakeCanvas();
+    // Hung from its left edge, as the deck editor's back button is: its middle is at x = -325.
+    GameObject* pinned = MakeControl(canvas, "Pinned", {-400, 700}, {150, 100});
+    ui::RectOf(pinned)->SetPivot({0, 0.5f});
+    // Just above the middle line and tall, so a pointer below it lies in the lower half (a deck
+    // slot or a battle card in the row above the turn bar); and the same just below the line.
+    GameObject* overLine = MakeControl(canvas, "OverLine", {300, 60}, {170, 300});
+    GameObject* underLine = MakeControl(canvas, "UnderLine", {-300, -60}, {170, 300});
+    game.Step();
+    ArrowPointer* p = guide->FingerOn(pinned);
+    ArrowPointer* below = guide->FingerOn(overLine);
+    ArrowPointer* above = guide->FingerOn(underLine);
+    ASSERT_TRUE(p && below && above);
+    struct Case {
+        const char* what;
+        ArrowPointer* pointer;
+        bool reversed;
+        bool bubbleAbove;
+    };
+    const Case cases[] = {
+        {"a pointer below its target, in the lower half", below, false, false},
+        {"the same, reversed", below, true, false},
+        {"a pointer above its target, in the upper half", above, false, true},
+        {"the same, reversed", above, true, true},
+    };
+    std::vector<TutorialInfo*> bubbles;
+    for (const Case& c : cases) bubbles.push_back(guide->TextAt(c.pointer->gameObject(), "Tutorial.TapToContinue", c.reversed));
+    game.Step(2);
+
+    EXPECT_TRUE(p->Mirrored());
+    EXPECT_NEAR(p->arrowRect->localPosition().x, -325 + p->offset, 0.5f);
+    EXPECT_NEAR(p->arrowRect->localPosition().y, 700 - p->arrowRect->size().y / 2 + 20 - 50, 0.5f);
+    ASSERT_LT(below->arrowRect->localPosition().y, 0.0f);
+    ASSERT_GT(above->arrowRect->localPosition().y, 0.0f);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        TutorialInfo* h = bubbles[i];
+        ASSERT_NE(h, nullptr) << c.what;
+        const float py = c.pointer->arrowRect->localPosition().y;
+        const float half = c.pointer->arrowRect->size().y / 2;
+        const float b = h->infoRect->size().y;
+        const float want = c.bubbleAbove ? py + b / 2 + half : py - b / 2 - 12 - half;
+        EXPECT_NEAR(h->infoRect->localPosition().y, want, 0.5f) << c.what;
+    }
 }
 
 }  // namespace
