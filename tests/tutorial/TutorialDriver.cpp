@@ -119,10 +119,27 @@ bool TutorialDriver::TapObject(GameObject* object, bool orAncestor) {
 bool TutorialDriver::LongPressObject(GameObject* object, double seconds) {
     Vec2 p;
     if (!TopmostPoint(object, p)) return false;
+    LongPressAt(p, seconds);
+    return true;
+}
+
+void TutorialDriver::LongPressAt(Vec2 p, double seconds) {
     // A drag that stays on one point is a press held for its frames (the game is not frozen here,
     // so frames count game time).
     headless_.ui().Drag(p, p, static_cast<int>(std::ceil(seconds / TestGame::kFrame)), true);
+}
+
+bool TutorialDriver::Tap(GameObject* object, const std::string& action, bool orAncestor) {
+    Vec2 p;
+    if (!TopmostPoint(object, p, orAncestor)) return false;
+    Before(action);
+    headless_.ui().TapAt(p);
     return true;
+}
+
+void TutorialDriver::Before(const std::string& action) {
+    if (onAction) onAction(action);
+    actions_.push_back(action);
 }
 
 void TutorialDriver::Act() {
@@ -139,14 +156,9 @@ void TutorialDriver::Act() {
 
     if (g && g->findObject) {
         GameObject* target = g->findObject.get();
-        const std::string name = target->name;
-        if (TapObject(target)) {
-            Note("tap " + name);
-            return;
-        }
+        if (Tap(target, "tap " + target->name)) return;
     } else if (NextOpen()) {
-        if (TapObject(g->nextButton->gameObject())) {
-            Note("next");
+        if (Tap(g->nextButton->gameObject(), "next")) {
             game.Step();
             return;
         }
@@ -155,53 +167,41 @@ void TutorialDriver::Act() {
         GameObject* target = PointerTarget(*g);
         CardBase* card = target ? target->GetComponent<CardBase>() : nullptr;
         if (card && card->Tap() && card->Tap()->TapPressBlock()) {
-            const std::string name = target->name;
-            if (LongPressObject(target, GlobalSetting::CardLongTapDelay() + 0.1)) {
-                Note("long-press " + name);
+            Vec2 p;
+            if (TopmostPoint(target, p)) {
+                Before("long-press " + target->name);
+                LongPressAt(p, GlobalSetting::CardLongTapDelay() + 0.1);
                 return;
             }
         }
         if (pointerSince_ >= 0 && now - pointerSince_ >= kQuietSeconds && target) {
-            const std::string name = target->name;
-            if (TapObject(target, true)) {
-                Note("tap " + name + " (pointer)");
+            if (Tap(target, "tap " + target->name + " (pointer)", true)) {
                 pointerSince_ = -1;
                 return;
             }
         }
     } else if (CardDeckInfoPopUp::Instance() && now - lastPointing_ >= kQuietSeconds) {
         // The lesson's bubble says how to close the popup, and nothing points.
-        if (GameObject* close = game.Find("CardInfoPopUp(Clone)/SafeArea/Background/CloseBTN"); TapObject(close)) {
-            Note("close card popup");
-            return;
-        }
+        if (Tap(game.Find("CardInfoPopUp(Clone)/SafeArea/Background/CloseBTN"), "close card popup")) return;
     } else if (DefeatedPopUpController* d = DefeatedPopUpController::instance.get();
                d && (DefeatedPopUpController::ReviveIsFree() || giveUpWhenBeaten_)) {
         // Beaten while learning, the popup offers the fight back for free, and a new player takes it.
         const bool revive = DefeatedPopUpController::ReviveIsFree();
         if (d->panel && d->panel->interactable &&
-            TapObject(game.Find(revive ? "DefeatedPopUp(Clone)/Panel/FightBTN" : "DefeatedPopUp(Clone)/Panel/GiveUpBTN"))) {
-            Note(revive ? "revive" : "give up");
+            Tap(game.Find(revive ? "DefeatedPopUp(Clone)/Panel/FightBTN" : "DefeatedPopUp(Clone)/Panel/GiveUpBTN"),
+                revive ? "revive" : "give up"))
             return;
-        }
     } else if (Quiet()) {
         VictoryPopUpController* v = VictoryPopUpController::instance.get();
         if (GameObject* rankUp = game.Find("RankUpPopUp(Clone)/InfoRoot/NextBTN")) {
             // A new rank shows over the victory and leads on to the menu.
-            if (rankUp->activeInHierarchy() && TapObject(rankUp)) {
-                Note("next rank");
-                return;
-            }
+            if (rankUp->activeInHierarchy() && Tap(rankUp, "next rank")) return;
         } else if (v && v->Complete()) {
-            if (TapObject(game.Find("VictoryPopUp(Clone)/Panel/ContinueBTN"))) {
-                Note("continue");
-                return;
-            }
+            if (Tap(game.Find("VictoryPopUp(Clone)/Panel/ContinueBTN"), "continue")) return;
         } else if (GameController::isContinue != 2 && BattleDriver::PlayerTurnOpen()) {
-            if (headless_.driver().PlayMove()) {
-                Note("move");
-                return;
-            }
+            Before("move");
+            if (headless_.driver().PlayMove()) return;
+            actions_.pop_back();
         }
     }
     game.Step();

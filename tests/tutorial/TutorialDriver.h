@@ -51,7 +51,8 @@ public:
     // Once the lessons are over a defeat is no failure of the driver's: it gives up back to the
     // menu ("give up") instead of reporting the lost battle.
     void GiveUpWhenBeaten(bool on) { giveUpWhenBeaten_ = on; }
-    // Told of each action once it is done (a player keeping pictures of the lessons).
+    // Told of each action just before it is done, the screen as the player sees it then (a
+    // player keeping pictures of the lessons).
     std::function<void(const std::string&)> onAction;
     int32_t Count(const std::string& action) const;
     const std::string& problem() const { return problem_; }
@@ -72,10 +73,10 @@ public:
 
 private:
     bool Quiet() const;
-    void Note(std::string action) {
-        actions_.push_back(std::move(action));
-        if (onAction) onAction(actions_.back());
-    }
+    // Tells of `action` and records it; then the tap on `object` (Tap) is made.
+    void Before(const std::string& action);
+    bool Tap(platform::engine::GameObject* object, const std::string& action, bool orAncestor = false);
+    void LongPressAt(platform::engine::Vec2 p, double seconds);
     HeadlessGame& headless_;
     double lastBusy_ = 0;      // real time the guide last showed something
     double lastPointing_ = 0;  // real time it last pointed (pointer, watch or next button)
