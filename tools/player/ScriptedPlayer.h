@@ -113,7 +113,11 @@ private:
     // pass; false when the popup or the button does not show.
     bool TapPopUpButton(std::string_view popUp, Pick pick, std::string_view name = {}, std::string_view shot = {},
                         double settle = 1.0);
+    // Taps a card tile of the deck editor, scrolling it into reach first; false when it cannot.
     bool TapCardTile(const CardUI* tile);
+    bool TileInReach(const CardUI* tile) const;
+    // Where a tile sits on screen and what a tap there reaches (for the log when a tap misses).
+    std::string Where(const CardUI* tile) const;
     bool EditorUp();
     bool TapPath(const std::string& path);
     bool TapObject(platform::engine::GameObject* object);
