@@ -580,11 +580,7 @@ ScriptedPlayer::Step ScriptedPlayer::OnMenu() {
     if (lastManagedAtBattle_ != battles_) {
         lastManagedAtBattle_ = battles_;
         // The map may have opened by itself after a battle: back to the menu first.
-        if (MapController::instance) {
-            TapPath("MapPopUp(Clone)/SafeArea/BottomPanel/CloseBTN") || TapPath("SafeArea/BottomPanel/CloseBTN");
-            WaitFor([] { return !MapController::instance; }, 3);
-            Settle(1.0);
-        }
+        CloseMap();
         Summon();
         CraftAndEquip();
         ManageCards();
@@ -950,15 +946,36 @@ void ScriptedPlayer::EvolveCards() {
     }
 }
 
+bool ScriptedPlayer::CloseMap() {
+    // After a defeat the map opens by itself, a moment after the menu shows; its entrance takes
+    // no taps, so the close button is tried until the map goes.
+    if (!MapController::instance) return true;
+    for (int i = 0; i < 10 && MapController::instance; ++i) {
+        TapPath("MapPopUp(Clone)/SafeArea/BottomPanel/CloseBTN") || TapPath("SafeArea/BottomPanel/CloseBTN");
+        WaitFor([] { return !MapController::instance; }, 1.0);
+    }
+    if (MapController::instance) {
+        Log("menu: the map would not close");
+        return false;
+    }
+    Settle(1.0);
+    return true;
+}
+
 void ScriptedPlayer::ManageCards() {
     auto& engine = game_.game().engine();
+    if (engine.activeSceneIndex() == kMenu && !CloseMap()) return;
     for (int i = 0; i < 10 && engine.activeSceneIndex() == kMenu; ++i) {
         TapPath("Canvas/MainUI/BottomBar/Buttons/DeckBTN") || TapPath("DeckBTN");
         WaitFor([&] { return engine.activeSceneIndex() != kMenu; }, 1.0);
     }
     if (engine.activeSceneIndex() != kDeckEditor) {
         // What took the taps instead: the topmost thing over the button.
-        std::string over = "no Deck button";
+        std::string over = "no Deck button; showing:";
+        for (GameObject* o : engine.AllObjects())
+            if (Active(o) && o->name.ends_with("(Clone)") && (!o->parent() || !o->parent()->name.ends_with("(Clone)")))
+                over += " " + o->name;
+        if (MapController::instance) over += " the map";
         if (GameObject* button = game_.game().Find("Canvas/MainUI/BottomBar/Buttons/DeckBTN")) {
             const auto hits = platform::ui::RaycastAll(game_.ui().ScreenPointOf(button));
             GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.get();
@@ -1005,7 +1022,11 @@ void ScriptedPlayer::Summon() {
     const bool daily = PlayerData::GetResource(RT::FreeSummonChip) > 0;
     const bool unit = PlayerData::GetResource(RT::SummonChip) > 0 || PlayerData::GetGems() >= 300;
     if (!daily && !unit) return;
-    if (!TapPath("Canvas/MainUI/BottomBar/Buttons/SummonBTN")) return;
+    if (!CloseMap()) return;
+    if (!TapPath("Canvas/MainUI/BottomBar/Buttons/SummonBTN")) {
+        Log("summoning: no Summon button in the menu");
+        return;
+    }
     if (!WaitFor([] { return SummoningPopUpController::Instance() != nullptr; }, 3)) return;
     Settle(1.0);
     Shot("summoning");
@@ -1056,7 +1077,11 @@ void ScriptedPlayer::Summon() {
 }
 
 void ScriptedPlayer::CraftAndEquip() {
-    if (!TapPath("Canvas/MainUI/BottomBar/Buttons/InventoryBTN")) return;
+    if (!CloseMap()) return;
+    if (!TapPath("Canvas/MainUI/BottomBar/Buttons/InventoryBTN")) {
+        Log("inventory: no Inventory button in the menu");
+        return;
+    }
     if (!WaitFor([] { return InventoryPopUpController::instance != nullptr; }, 3)) return;
     Settle(1.0);
     // Crafting: one of each recipe the materials cover, while the coins stay above what a level-up costs.

@@ -126,6 +126,8 @@ private:
     void Shot(const std::string& screen);
     void Log(const std::string& line);
     void CloseMenuPopUps();
+    // Back from the map to the menu; false (and said in the log) when the map stays.
+    bool CloseMap();
     int32_t CampaignLevelsWon() const;
     bool CampaignDone() const;
     void WaitForStamina(int32_t cost);
