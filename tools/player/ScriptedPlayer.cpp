@@ -583,7 +583,20 @@ ScriptedPlayer::Step ScriptedPlayer::OnMenu() {
         CloseMap();
         Summon();
         CraftAndEquip();
+        // A deck editor that keeps failing (and so leaves the deck as it is) would have the player
+        // lose for ever: after a few such visits in a row the run stops and says why.
+        const size_t logged = actions_.size();
+        const int32_t changes = swaps_ + levelUps_ + evolves_;
         ManageCards();
+        std::string failure;
+        for (size_t i = logged; i < actions_.size(); ++i)
+            if (actions_[i].starts_with("deck editor: ")) failure = actions_[i];
+        editorFailures_ = !failure.empty() && swaps_ + levelUps_ + evolves_ == changes ? editorFailures_ + 1 : 0;
+        if (editorFailures_ >= kEditorFailuresAllowed) {
+            result_.problem = std::to_string(editorFailures_) + " deck editor visits in a row changed nothing; the last: " +
+                              failure.substr(13);
+            return Step::Stuck;
+        }
         if (engine.activeSceneIndex() != kMenu) return Step::Continue;
     }
     if (OpenMapAndPlayNextLevel()) return Step::Continue;

@@ -143,6 +143,9 @@ private:
     int32_t lastManagedAtBattle_ = -1;
     int32_t lostInARow_ = 0, farmLeft_ = 0;
     int32_t menuFailures_ = 0;
+    // Deck editor visits in a row that gave up with nothing done.
+    int32_t editorFailures_ = 0;
+    static constexpr int32_t kEditorFailuresAllowed = 6;
     std::string why_;
     int32_t pendingDeckPower_ = 0, pendingEnemyPower_ = 0;
     int32_t shots_ = 0;
