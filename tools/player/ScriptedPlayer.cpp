@@ -986,7 +986,7 @@ void ScriptedPlayer::ManageCards() {
         // What took the taps instead: the topmost thing over the button.
         std::string over = "no Deck button; showing:";
         for (GameObject* o : engine.AllObjects())
-            if (Active(o) && o->name.ends_with("(Clone)") && (!o->parent() || !o->parent()->name.ends_with("(Clone)")))
+            if (Active(o) && o->name.ends_with("PopUp(Clone)"))
                 over += " " + o->name;
         if (MapController::instance) over += " the map";
         if (GameObject* button = game_.game().Find("Canvas/MainUI/BottomBar/Buttons/DeckBTN")) {
