@@ -1,6 +1,8 @@
 #include "tests/support/BattleDriver.h"
 
 #include <chrono>
+#include <memory>
+#include <random>
 
 #include "app/AppManager.h"
 #include "app/GameBoot.h"
@@ -11,6 +13,7 @@
 #include "battle/GameAssetsManager.h"
 #include "battle/GameController.h"
 #include "battle/ItemController.h"
+#include "campaign/summoning/SummoningPopUpController.h"
 #include "data/PlayerData.h"
 #include "data/ScriptableObjectsLoader.h"
 #include "platform/ui/LayoutFile.h"
@@ -146,6 +149,10 @@ HeadlessGame::HeadlessGame(uint64_t seed) : services_(std::make_unique<Services>
     ResetBattleModelStatics();
     ResetBattleFlowStatics();
     RegisterGameComponents();
+    // Summons draw from the game's seed as well, so two runs of one seed summon the same cards
+    // (the game itself seeds each roll from the clock).
+    auto rolls = std::make_shared<std::mt19937_64>(seed ^ 0x9e3779b97f4a7c15ull);
+    SummoningPopUpController::rollSource = [rolls] { return std::uniform_real_distribution<double>(0.0, 1.0)(*rolls); };
     platform::ui::AssetLinks::sprites = &services_->sprites;
     services_->library = std::make_unique<platform::ui::LayoutLibrary>(ShellTemplates::LayoutsFolder());
     platform::ui::AssetLinks::templates = services_->library.get();
@@ -161,6 +168,7 @@ HeadlessGame::~HeadlessGame() {
     ResetBattleFlowStatics();
     ResetBattleModelStatics();
     ResetShellStatics();
+    SummoningPopUpController::rollSource = nullptr;
     platform::audio::AudioDevice::SetCurrent(nullptr);
     platform::ui::Screen::Reset();
     platform::ui::AssetLinks::Reset();

@@ -52,6 +52,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/system/Log.h"
+#include "platform/ui/Raycaster.h"
+#include "platform/ui/UiCommon.h"
 #include "tools/player/PlayerRules.h"
 
 namespace runemarch::player {
@@ -584,14 +586,23 @@ ScriptedPlayer::Step ScriptedPlayer::OnMenu() {
     if (lastManagedAtBattle_ != battles_) {
         lastManagedAtBattle_ = battles_;
         // The map may have opened by itself after a battle: back to the menu first.
-        if (MapController::instance) {
-            TapPath("MapPopUp(Clone)/SafeArea/BottomPanel/CloseBTN") || TapPath("SafeArea/BottomPanel/CloseBTN");
-            WaitFor([] { return !MapController::instance; }, 3);
-            Settle(1.0);
-        }
+        CloseMap();
         Summon();
         CraftAndEquip();
+        // A deck editor that keeps failing (and so leaves the deck as it is) would have the player
+        // lose for ever: after a few such visits in a row the run stops and says why.
+        const size_t logged = actions_.size();
+        const int32_t changes = swaps_ + levelUps_ + evolves_;
         ManageCards();
+        std::string failure;
+        for (size_t i = logged; i < actions_.size(); ++i)
+            if (actions_[i].starts_with("deck editor: ")) failure = actions_[i];
+        editorFailures_ = !failure.empty() && swaps_ + levelUps_ + evolves_ == changes ? editorFailures_ + 1 : 0;
+        if (editorFailures_ >= kEditorFailuresAllowed) {
+            result_.problem = std::to_string(editorFailures_) + " deck editor visits in a row changed nothing; the last: " +
+                              failure.substr(13);
+            return Step::Stuck;
+        }
         if (engine.activeSceneIndex() != kMenu) return Step::Continue;
     }
     if (OpenMapAndPlayNextLevel()) return Step::Continue;
@@ -720,8 +731,40 @@ int32_t PowerOf(const CardUI* tile) {
 constexpr const char* kCardPopUp = "CardInfoPopUp(Clone)/SafeArea/Background/Buttons/";
 }  // namespace
 
+std::string ScriptedPlayer::Where(const CardUI* tile) const {
+    if (!tile) return " (no tile)";
+    GameObject* o = const_cast<CardUI*>(tile)->gameObject();
+    const platform::engine::Vec2 p = game_.ui().ScreenPointOf(o);
+    const auto hits = platform::ui::RaycastAll(p);
+    GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.get();
+    const bool onTile = top && (top == o || top->IsChildOf(o));
+    char at[64];
+    std::snprintf(at, sizeof at, " (tile at %.0f,%.0f", p.x, p.y);
+    return std::string(at) + (onTile ? ", topmost there)" : top ? ", under " + top->name + ")" : ", nothing there)");
+}
+
+bool ScriptedPlayer::TileInReach(const CardUI* tile) const {
+    if (!tile) return false;
+    GameObject* o = const_cast<CardUI*>(tile)->gameObject();
+    if (!Active(o)) return false;
+    const auto hits = platform::ui::RaycastAll(game_.ui().ScreenPointOf(o));
+    GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.get();
+    return top && (top == o || top->IsChildOf(o));
+}
+
 bool ScriptedPlayer::TapCardTile(const CardUI* tile) {
     if (!tile) return false;
+    // The roster is longer than the screen: a tile below (or above) the view is scrolled to first,
+    // by dragging the editor's scroll as a finger would, a slow drag so it does not fly on.
+    const float height = static_cast<float>(platform::ui::Screen::height());
+    for (int drag = 0; drag < 12 && !TileInReach(tile); ++drag) {
+        const platform::engine::Vec2 at = game_.ui().ScreenPointOf(const_cast<CardUI*>(tile)->gameObject());
+        const float by = std::clamp(height * 0.5f - at.y, -height * 0.3f, height * 0.3f);
+        const platform::engine::Vec2 from{static_cast<float>(platform::ui::Screen::width()) * 0.5f, height * 0.5f - by * 0.5f};
+        game_.ui().Drag(from, {from.x, from.y + by}, 30);
+        Settle(0.8);
+    }
+    if (!TileInReach(tile)) return false;
     return TapObject(const_cast<CardUI*>(tile)->gameObject());
 }
 
@@ -748,25 +791,46 @@ void ScriptedPlayer::ImproveDeck() {
                 weakest = slot;
             }
         }
+        // An empty slot first, else the weakest card makes way: the chosen card goes straight onto
+        // its slot and it goes back to the roster, so a swap that fails never leaves a gap.
         if (!target) {
             if (!weakest || PowerOf(best) <= PowerOf(weakest)) return;
-            // Out with the weakest first, so its slot is the empty one.
-            TapCardTile(weakest);
-            Settle(0.6);
-            if (!TapPath(std::string(kCardPopUp) + "UnequipBTN")) return;
-            Settle(0.6);
-            continue;
+            target = weakest;
         }
         const std::string id = best->GetFullCardId();
-        TapCardTile(best);
+        const std::string out = target->IsEmpty() ? std::string() : target->GetFullCardId();
+        if (!TapCardTile(best)) {
+            Log("deck editor: cannot reach " + id + " in the roster" + Where(best));
+            return;
+        }
         Settle(0.6);
-        if (!TapPath(std::string(kCardPopUp) + "EquipBTN")) return;
+        if (!TapPath(std::string(kCardPopUp) + "EquipBTN")) {
+            Log("deck editor: no Equip button for " + id + Where(best));
+            TapPath("CardInfoPopUp(Clone)/SafeArea/CloseBTN");
+            Settle(0.6);
+            return;
+        }
         Settle(0.6);
-        if (!editor->InUseMode()) return;
-        TapCardTile(target);
+        if (!editor->InUseMode()) {
+            Log("deck editor: Equip on " + id + " did not choose it");
+            return;
+        }
+        if (!TapCardTile(target)) Log("deck editor: cannot reach the deck slot for " + id + Where(target));
         Settle(0.6);
+        if (editor->InUseMode()) {
+            // Put the chosen card back (a tap on it), so the editor is usable again.
+            Log("deck editor: " + id + " did not go into its slot");
+            if (GameObject* chosen = editor->UseCard ? editor->UseCard.get() : nullptr)
+                if (!chosen->children().empty()) TapObject(chosen->GetChild(0));
+            Settle(0.6);
+            return;
+        }
+        if (!editor->FindDeckCard(id)) {
+            Log("deck editor: " + id + " is not in the deck after its slot was tapped");
+            return;
+        }
         ++swaps_;
-        Log("equipped " + id);
+        Log("equipped " + id + (out.empty() ? std::string() : " for " + out));
     }
 }
 
@@ -803,12 +867,16 @@ void ScriptedPlayer::LevelUpCards() {
         TapCardTile(target);
         Settle(0.6);
         if (!TapPath(std::string(kCardPopUp) + "LevelUpBTN")) {
+            Log("deck editor: no Level up button for " + id + Where(target));
             TapPath("CardInfoPopUp(Clone)/SafeArea/CloseBTN");
             Settle(0.6);
             return;
         }
         Settle(0.6);
-        if (!editor->IsLevelUpSet()) return;
+        if (!editor->IsLevelUpSet()) {
+            Log("deck editor: Level up on " + id + " opened no levelling panel");
+            return;
+        }
         LevelUpBlockUI* panel = editor->levelUpPanel.get();
         int picked = 0;
         for (int pick = 0; pick < 6 && panel; ++pick) {
@@ -840,9 +908,15 @@ void ScriptedPlayer::LevelUpCards() {
             Settle(0.6);
             return;
         }
-        if (!TapPath("LevelUpPanel/LevelUpBTN")) return;
+        if (!TapPath("LevelUpPanel/LevelUpBTN")) {
+            Log("deck editor: the levelling panel has no Level up button");
+            return;
+        }
         Settle(0.2);
-        if (!WaitFor([] { return CardUpgradeScreen::Instance() && CardUpgradeScreen::Instance()->Finish(); }, 10)) return;
+        if (!WaitFor([] { return CardUpgradeScreen::Instance() && CardUpgradeScreen::Instance()->Finish(); }, 10)) {
+            Log("deck editor: levelling " + id + " showed no result");
+            return;
+        }
         Shot("level_up");
         TapPath("BuyUpgrade/Card/params/OkBtn");
         Settle(0.5);
@@ -872,9 +946,15 @@ void ScriptedPlayer::EvolveCards() {
         const std::string id = t->GetFullCardId();
         TapCardTile(t);
         Settle(0.6);
-        if (!TapPath(std::string(kCardPopUp) + "EvolveBTN")) continue;
+        if (!TapPath(std::string(kCardPopUp) + "EvolveBTN")) {
+            Log("deck editor: no Evolve button for " + id + Where(t));
+            continue;
+        }
         Settle(0.6);
-        if (!TapPath("EvolvePopUp(Clone)/Background/EvolveBTN")) continue;
+        if (!TapPath("EvolvePopUp(Clone)/Background/EvolveBTN")) {
+            Log("deck editor: the evolve popup for " + id + " did not show");
+            continue;
+        }
         Settle(5.2);
         Shot("evolve");
         TapPath("EvolveResult/Card/params/OkBtn");
@@ -885,24 +965,73 @@ void ScriptedPlayer::EvolveCards() {
     }
 }
 
+bool ScriptedPlayer::CloseMap() {
+    // After a defeat the map opens by itself, a moment after the menu shows; its entrance takes
+    // no taps, so the close button is tried until the map goes.
+    if (!MapController::instance) return true;
+    for (int i = 0; i < 10 && MapController::instance; ++i) {
+        TapPath("MapPopUp(Clone)/SafeArea/BottomPanel/CloseBTN") || TapPath("SafeArea/BottomPanel/CloseBTN");
+        WaitFor([] { return !MapController::instance; }, 1.0);
+    }
+    if (MapController::instance) {
+        Log("menu: the map would not close");
+        return false;
+    }
+    Settle(1.0);
+    return true;
+}
+
 void ScriptedPlayer::ManageCards() {
     auto& engine = game_.game().engine();
+    if (engine.activeSceneIndex() == kMenu && !CloseMap()) return;
     for (int i = 0; i < 10 && engine.activeSceneIndex() == kMenu; ++i) {
         TapPath("Canvas/MainUI/BottomBar/Buttons/DeckBTN") || TapPath("DeckBTN");
         WaitFor([&] { return engine.activeSceneIndex() != kMenu; }, 1.0);
     }
-    if (engine.activeSceneIndex() != kDeckEditor || !EditorUp()) return;
+    if (engine.activeSceneIndex() != kDeckEditor) {
+        // What took the taps instead: the topmost thing over the button.
+        std::string over = "no Deck button; showing:";
+        for (GameObject* o : engine.AllObjects())
+            if (Active(o) && o->name.ends_with("PopUp(Clone)"))
+                over += " " + o->name;
+        if (MapController::instance) over += " the map";
+        if (GameObject* button = game_.game().Find("Canvas/MainUI/BottomBar/Buttons/DeckBTN")) {
+            const auto hits = platform::ui::RaycastAll(game_.ui().ScreenPointOf(button));
+            GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.get();
+            over = !Active(button) ? "the Deck button is hidden"
+                   : !top          ? "nothing under the Deck button"
+                                   : "the tap reaches " + top->name + (top->parent() ? " in " + top->parent()->name : "");
+        }
+        Log("deck editor: the Deck button did not open it (scene " + std::to_string(engine.activeSceneIndex()) + ", " +
+            over + ")");
+        return;
+    }
+    if (!EditorUp()) {
+        Log("deck editor: opened but never finished setting up");
+        return;
+    }
     Settle(1.0);
     Shot("deck_editor");
     ImproveDeck();
     LevelUpCards();
     ImproveDeck();
     EvolveCards();
+    // A deck slot left empty while the roster has a free unit: the visit failed to fill it.
+    if (DeckManager* editor = DeckManager::Instance()) {
+        int32_t empty = 0, spare = 0;
+        if (PlayerDeckController* page = editor->deckControllers[PlayerData::SelectedDeck()].get())
+            for (CardUI* slot : page->GetDeckCards()) empty += slot->IsEmpty() ? 1 : 0;
+        for (const auto& t : editor->UnitPool()) spare += t && !t->IsEmpty() && !t->IsUsedInAnyDeck() ? 1 : 0;
+        if (empty > 0 && spare > 0)
+            Log("deck editor: left " + std::to_string(empty) + " deck slots empty with " + std::to_string(spare) +
+                " units in no deck");
+    }
     for (int i = 0; i < 10 && engine.activeSceneIndex() == kDeckEditor; ++i) {
         TapPath("BackBTN");
         WaitFor([&] { return engine.activeSceneIndex() != kDeckEditor; }, 1.5);
     }
-    WaitFor([&] { return engine.activeSceneIndex() == kMenu; }, 5);
+    if (!WaitFor([&] { return engine.activeSceneIndex() == kMenu; }, 5))
+        Log("deck editor: Back did not return to the menu (scene " + std::to_string(engine.activeSceneIndex()) + ")");
     Settle(1.5);
 }
 
@@ -912,7 +1041,11 @@ void ScriptedPlayer::Summon() {
     const bool daily = PlayerData::GetResource(RT::FreeSummonChip) > 0;
     const bool unit = PlayerData::GetResource(RT::SummonChip) > 0 || PlayerData::GetGems() >= 300;
     if (!daily && !unit) return;
-    if (!TapPath("Canvas/MainUI/BottomBar/Buttons/SummonBTN")) return;
+    if (!CloseMap()) return;
+    if (!TapPath("Canvas/MainUI/BottomBar/Buttons/SummonBTN")) {
+        Log("summoning: no Summon button in the menu");
+        return;
+    }
     if (!WaitFor([] { return SummoningPopUpController::Instance() != nullptr; }, 3)) return;
     Settle(1.0);
     Shot("summoning");
@@ -963,7 +1096,11 @@ void ScriptedPlayer::Summon() {
 }
 
 void ScriptedPlayer::CraftAndEquip() {
-    if (!TapPath("Canvas/MainUI/BottomBar/Buttons/InventoryBTN")) return;
+    if (!CloseMap()) return;
+    if (!TapPath("Canvas/MainUI/BottomBar/Buttons/InventoryBTN")) {
+        Log("inventory: no Inventory button in the menu");
+        return;
+    }
     if (!WaitFor([] { return InventoryPopUpController::instance != nullptr; }, 3)) return;
     Settle(1.0);
     // Crafting: one of each recipe the materials cover, while the coins stay above what a level-up costs.

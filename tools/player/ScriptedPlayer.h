@@ -113,7 +113,11 @@ private:
     // pass; false when the popup or the button does not show.
     bool TapPopUpButton(std::string_view popUp, Pick pick, std::string_view name = {}, std::string_view shot = {},
                         double settle = 1.0);
+    // Taps a card tile of the deck editor, scrolling it into reach first; false when it cannot.
     bool TapCardTile(const CardUI* tile);
+    bool TileInReach(const CardUI* tile) const;
+    // Where a tile sits on screen and what a tap there reaches (for the log when a tap misses).
+    std::string Where(const CardUI* tile) const;
     bool EditorUp();
     bool TapPath(const std::string& path);
     bool TapObject(platform::engine::GameObject* object);
@@ -122,6 +126,8 @@ private:
     void Shot(const std::string& screen);
     void Log(const std::string& line);
     void CloseMenuPopUps();
+    // Back from the map to the menu; false (and said in the log) when the map stays.
+    bool CloseMap();
     int32_t CampaignLevelsWon() const;
     bool CampaignDone() const;
     void WaitForStamina(int32_t cost);
@@ -137,6 +143,9 @@ private:
     int32_t lastManagedAtBattle_ = -1;
     int32_t lostInARow_ = 0, farmLeft_ = 0;
     int32_t menuFailures_ = 0;
+    // Deck editor visits in a row that gave up with nothing done.
+    int32_t editorFailures_ = 0;
+    static constexpr int32_t kEditorFailuresAllowed = 6;
     std::string why_;
     int32_t pendingDeckPower_ = 0, pendingEnemyPower_ = 0;
     int32_t shots_ = 0;
