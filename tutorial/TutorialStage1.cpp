@@ -32,28 +32,19 @@
 #include "battle/GameController.h"
 #include "battle/VictoryPopUpController.h"
 #include "data/GameSetting.h"
-#include "platform/engine/Engine.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Effects.h"
+#include "tutorial/LessonSteps.h"
 #include "tutorial/TutorialManager.h"
 
 namespace runemarch {
 
 namespace {
 
-using platform::engine::Engine;
-using platform::engine::GameObject;
-using platform::engine::Ref;
-using platform::engine::Routine;
-using platform::engine::WaitForSeconds;
-using platform::engine::WaitForSecondsRealtime;
-using platform::engine::WaitUntil;
+using namespace lesson;
 using GT = GameSetting::GroupTypes;
 using CT = GameSetting::CardTypes;
-namespace ui = platform::ui;
 
 constexpr int kStage = 1;
-constexpr float kStep = 0.25f;
 // The time an attack plays between the unfreeze after its tap and the next lesson's freeze.
 constexpr float kAttackRuns = 0.475f;
 // The archer's part of that time before and after its projectile is lifted above the cards.
@@ -144,20 +135,153 @@ Routine WaitMove(bool (GameController::*attack)() const) {
     co_await WaitFlag(&GameController::IsWaiting, false);
 }
 
-}  // namespace
+// While the battle runs a lesson's pauses are game seconds; while it is frozen, real seconds.
+enum class Clock { Game, Real };
 
-Routine TutorialManager::Stage1() {
-    Ref<TutorialManager> self(this);
-    // What this stage switched off in the battle comes back on when it cannot go on, so the
-    // player can still finish the fight (the guide's abort clears its own overlay and switches).
+Routine Pause(Clock clock) {
+    if (clock == Clock::Real) co_await WaitForSecondsRealtime(kStep);
+    else co_await WaitForSeconds(kStep);
+}
+
+// What stage 1 looks up, checked: a miss first gives the battle back what the stage switched off
+// (the player's refills, the "Buttons" panel), so the player can still finish the fight, then ends
+// the stage through AbortStage (which clears the guide's own overlay and switches).
+struct Check {
+    TutorialManager& guide;
     Ref<GameObject> buttonsPanel;
-    auto need = [this, &buttonsPanel](auto* p, std::string_view what) {
+    template <class T>
+    T* operator()(T* p, std::string_view what) const {
         if (!p) {
             if (FieldController* f = Field()) f->SetBlockGiveFriendCard(false);
             if (GameObject* b = buttonsPanel.get()) b->SetActive(true);
         }
-        return Need(p, kStage, what);
-    };
+        return guide.Need(p, kStage, what);
+    }
+};
+
+// What follows a read bubble once it is closed.
+enum class Then { Stay, Block, Undim };
+
+// The bubble on screen is read: a pause, the next button, the bubble closed (with the pointers,
+// unless `pointersStay`), a pause; then the overlay as `then` says, and a pause after it.
+Routine Read(TutorialManager& g, Clock clock, Then then, bool pointersStay = false) {
+    co_await Pause(clock);
+    co_await g.Next();
+    if (pointersStay) g.CloseHelp(false);
+    else g.Close();
+    co_await Pause(clock);
+    if (then == Then::Stay) co_return;
+    if (then == Then::Block) g.Blocker();
+    else g.Undim();
+    co_await Pause(clock);
+}
+
+// A bubble with text `k` at the battle scene's "FindTarget"; false when there is none (the stage
+// has then been stopped).
+bool TextAtTarget(TutorialManager& g, const Check& need, std::string_view k, bool reverse = false) {
+    GameObject* anchor = need(Engine::Current().Find("FindTarget"), "no \"FindTarget\" in the battle scene");
+    if (anchor) g.TextAt(anchor, Text(k), reverse);
+    return anchor != nullptr;
+}
+
+// The helpers below clear `on` when they have stopped the stage (the caller then co_returns).
+
+// The player's unit called `name` (the `noun` of the messages) among `cards` (F) is chosen by a
+// tap: raised alone among the units (with `lowerOthers` every other unit lowered), pointed at
+// with text `k`, tapped, then closed and blocked. `unit` holds it afterwards.
+Routine TapUnit(TutorialManager& g, const Check& need, CardList cards, std::string_view name, std::string noun,
+                std::string k, bool lowerOthers, Ref<CardBase>& unit, bool& on) {
+    on = false;
+    g.Dim();
+    unit = PickUnit(cards, name);
+    for (const auto& c : cards)
+        if (IsUnit(c)) {
+            if (c->CardName() == name) Raise(c);
+            else if (lowerOthers) Lower(c);
+        }
+    if (!need(unit.get(), "no " + noun + " among the player's units")) co_return;
+    co_await WaitForSeconds(kStep);
+
+    if (!need(unit.get(), "the " + noun + " left the field")) co_return;
+    g.FingerOn(unit->gameObject());
+    g.TextAt(g.FirstPointer(), Text(k), true);
+    co_await WaitForSeconds(kStep);
+    if (!need(unit.get(), "the " + noun + " left the field")) co_return;
+    Raise(unit, TutorialManager::kTapOrder);
+    co_await g.TapAs(unit->gameObject(), std::string(name));
+    if (!need(unit.get(), "the " + noun + " left the field before it was tapped")) co_return;
+    on = true;
+    Raise(unit);
+    g.Close();
+    co_await WaitForSeconds(kStep);
+    g.Blocker();
+    co_await WaitForSeconds(kStep);
+}
+
+// The rat at enemy position `at` is the chosen unit's target: raised, pointed at with text `k`,
+// the battle frozen until it is tapped (the tap reaches the rat through the battle's own input,
+// which makes the attacker attack it; frozen, the attack plays only once the stage unfreezes).
+// Then the attacker (at `attackerOrder`) and the rat stay raised, the bubble closes and the
+// overlay blocks. `target` holds the rat afterwards; `beside`, when given, gets the enemy card at
+// position 1 as the lesson found the enemies.
+Routine TapRat(TutorialManager& g, const Check& need, size_t at, std::string k, bool reverse,
+               const Ref<CardBase>& attacker, int attackerOrder, Ref<CardBase>& target, bool& on,
+               Ref<CardBase>* beside = nullptr) {
+    on = false;
+    const std::string position = std::to_string(at);
+    const CardList cards = Enemies();
+    target = RatAt(cards, at);
+    if (beside) *beside = At(cards, 1);
+    if (!need(target.get(), "no rat at enemy position " + position)) co_return;
+    BlockLongPress(target);
+    Raise(target);
+    g.Dim();
+    co_await WaitForSeconds(kStep);
+
+    if (!need(target.get(), "the rat at enemy position " + position + " is gone")) co_return;
+    Raise(target, TutorialManager::kTapOrder);
+    g.FingerOn(target->gameObject());
+    g.TextAt(g.FirstPointer(), Text(k), reverse);
+    g.Freeze();
+    co_await g.TapAs(target->gameObject(), kRatName);
+    if (!need(target.get(), "the rat at enemy position " + position + " is gone")) co_return;
+    on = true;
+
+    Raise(attacker, attackerOrder);
+    Raise(target);
+    g.Close();
+    co_await WaitForSecondsRealtime(kStep);
+    g.Blocker();
+    co_await WaitForSecondsRealtime(kStep);
+}
+
+// The player's attack plays out in the running battle (the stage stops when the battle ends
+// first, with the `attack` of its message); then, frozen, the overlay dims for the lesson on it.
+Routine AttackPlays(TutorialManager& g, const Check& need, std::string attack, bool& on) {
+    g.Unfreeze();
+    co_await WaitMove(&GameController::AttackFriends);
+    on = need(Battle(), "the battle ended during " + attack) != nullptr;
+    if (!on) co_return;
+    co_await WaitForSeconds(0.5f);
+    g.Freeze();
+    g.Dim();
+    co_await WaitForSecondsRealtime(kStep);
+}
+
+// The enemy's move plays out (the stage stops when the battle ends first), then a pause.
+Routine EnemyMovePlays(const Check& need, bool& on) {
+    co_await WaitMove(&GameController::AttackEnemies);
+    on = need(Battle(), "the battle ended during the enemy's move") != nullptr;
+    if (!on) co_return;
+    co_await WaitForSeconds(kStep);
+}
+
+}  // namespace
+
+Routine TutorialManager::Stage1() {
+    Ref<TutorialManager> self(this);
+    Check need{*this, {}};
+    bool on = true;  // cleared by a lesson helper that stopped the stage
 
     // ---- Opening
     // 1.
@@ -176,7 +300,7 @@ Routine TutorialManager::Stage1() {
     Blocker();
     GameObject* buttons = need(Engine::Current().Find("Buttons"), "no \"Buttons\" panel in the battle scene");
     if (!buttons) co_return;
-    buttonsPanel = buttons;
+    need.buttonsPanel = buttons;
     buttons->SetActive(false);
     co_await WaitFlag(&GameController::IsWaiting, false);
     if (!need(Battle(), "the battle ended during its opening")) co_return;
@@ -190,19 +314,14 @@ Routine TutorialManager::Stage1() {
     for (const auto& c : cards) Raise(c);
     co_await WaitForSeconds(kStep);
 
-    // 4.
+    // 4.-6.
     for (const auto& c : cards)
         if (c) ArrowOn(c->gameObject());
     TextAt(need(FirstPointer(), "no pointer on the hero"), Text("1"));
     if (!FirstPointer()) co_return;
-    co_await WaitForSeconds(kStep);
-    // 5.
-    co_await Next();
-    // 6.
-    Close();
-    co_await WaitForSeconds(kStep);
+    co_await Read(*this, Clock::Game, Then::Stay);
 
-    // 7.
+    // 7.-9.
     for (const auto& c : cards) {
         GameObject* hp = need(HpFigure(c), "a hero without its health figure");
         if (!hp) co_return;
@@ -210,24 +329,11 @@ Routine TutorialManager::Stage1() {
     }
     if (!need(FirstPointer(), "no pointer on the hero's health")) co_return;
     TextAt(FirstPointer(), Text("2"));
-    co_await WaitForSeconds(kStep);
-    // 8.
-    co_await Next();
-    // 9.
-    CloseHelp(false);
-    co_await WaitForSeconds(kStep);
-    // 10.
+    co_await Read(*this, Clock::Game, Then::Stay, true);
+    // 10.-13.
     if (!need(FirstPointer(), "the pointer on the hero's health is gone")) co_return;
     TextAt(FirstPointer(), Text("2_1"));
-    co_await WaitForSeconds(kStep);
-    // 11.
-    co_await Next();
-    // 12.
-    Close();
-    co_await WaitForSeconds(kStep);
-    // 13.
-    Blocker();
-    co_await WaitForSeconds(kStep);
+    co_await Read(*this, Clock::Game, Then::Block);
 
     // ---- Lesson on the enemies (texts 3 and 4)
     // 14.
@@ -237,7 +343,7 @@ Routine TutorialManager::Stage1() {
     for (const auto& c : cards) Raise(c);
     co_await WaitForSeconds(kStep);
 
-    // 15.
+    // 15.-18.
     for (size_t i = 0; i < cards.size(); ++i)
         if (cards[i]) ArrowOn(cards[i]->gameObject(), AnimTypes::Default, i > 5);
     {
@@ -245,17 +351,9 @@ Routine TutorialManager::Stage1() {
         if (!need(fifth, "fewer than five enemies for the enemy lesson")) co_return;
         TextAt(fifth->gameObject(), Text("3"));
     }
-    co_await WaitForSeconds(kStep);
-    // 16.
-    co_await Next();
-    // 17.
-    Close();
-    co_await WaitForSeconds(kStep);
-    // 18.
-    Blocker();
-    co_await WaitForSeconds(kStep);
+    co_await Read(*this, Clock::Game, Then::Block);
 
-    // 19.
+    // 19.-22.
     Dim();
     for (const auto& c : cards) Lower(c);
     {
@@ -266,15 +364,7 @@ Routine TutorialManager::Stage1() {
         ArrowOn(hp, AnimTypes::Default, true, -58, -14);
         TextAt(FirstPointer(), Text("4"), true);
     }
-    co_await WaitForSeconds(kStep);
-    // 20.
-    co_await Next();
-    // 21.
-    Close();
-    co_await WaitForSeconds(kStep);
-    // 22.
-    Undim();
-    co_await WaitForSeconds(kStep);
+    co_await Read(*this, Clock::Game, Then::Undim);
 
     // ---- Attack 1, the hero (texts 5 to 9)
     // 23.
@@ -307,33 +397,10 @@ Routine TutorialManager::Stage1() {
     Blocker();
     co_await WaitForSeconds(kStep);
 
-    // 27.
-    cards = Enemies();
-    Ref<CardBase> target(RatAt(cards, 4));
-    if (!need(target.get(), "no rat at enemy position 4")) co_return;
-    BlockLongPress(target);
-    Raise(target);
-    Dim();
-    co_await WaitForSeconds(kStep);
-
-    // 28. The tap reaches the rat through the battle's own input, which makes the chosen hero
-    // attack it; frozen, the attack plays only once the stage unfreezes.
-    if (!need(target.get(), "the rat at enemy position 4 is gone")) co_return;
-    Raise(target, kTapOrder);
-    FingerOn(target->gameObject());
-    TextAt(FirstPointer(), Text("6"), true);
-    Freeze();
-    co_await TapAs(target->gameObject(), kRatName);
-    if (!need(target.get(), "the rat at enemy position 4 is gone")) co_return;
-
-    // 29.
-    Raise(hero);
-    Raise(target);
-    Close();
-    co_await WaitForSecondsRealtime(kStep);
-    // 30.
-    Blocker();
-    co_await WaitForSecondsRealtime(kStep);
+    // 27.-30.
+    Ref<CardBase> target;
+    co_await TapRat(*this, need, 4, "6", true, hero, kLiftOrder, target, on);
+    if (!on) co_return;
     // 31.
     Lower(hero);
     Lower(target);
@@ -342,83 +409,37 @@ Routine TutorialManager::Stage1() {
 
     // 32.
     Freeze();
-    {
-        GameObject* anchor = need(Engine::Current().Find("FindTarget"), "no \"FindTarget\" in the battle scene");
-        if (!anchor) co_return;
-        TextAt(anchor, Text("7"), true);
-    }
+    if (!TextAtTarget(*this, need, "7", true)) co_return;
     Raise(hero);
     Raise(target);
     co_await WaitForSecondsRealtime(kStep);
-    // 33.
+    // 33.-36.
     Dim();
-    co_await WaitForSecondsRealtime(kStep);
-    // 34.
-    co_await Next();
-    // 35.
-    Close();
-    co_await WaitForSecondsRealtime(kStep);
-    // 36.
-    Undim();
-    co_await WaitForSecondsRealtime(kStep);
+    co_await Read(*this, Clock::Real, Then::Undim);
 
-    // 37.
+    // 37.-39.
     Lower(hero);
     Lower(target);
-    Unfreeze();
-    co_await WaitMove(&GameController::AttackFriends);
-    if (!need(Battle(), "the battle ended during the hero's attack")) co_return;
-    // 38.
-    co_await WaitForSeconds(0.5f);
-
-    // 39.
-    Freeze();
-    Dim();
-    co_await WaitForSecondsRealtime(kStep);
-    // 40.
-    {
-        GameObject* anchor = need(Engine::Current().Find("FindTarget"), "no \"FindTarget\" in the battle scene");
-        if (!anchor) co_return;
-        TextAt(anchor, Text("8"), true);
-    }
-    co_await WaitForSecondsRealtime(kStep);
-    // 41.
-    co_await Next();
-    // 42.
-    Close();
-    co_await WaitForSecondsRealtime(kStep);
-    // 43.
-    Undim();
-    co_await WaitForSecondsRealtime(kStep);
+    co_await AttackPlays(*this, need, "the hero's attack", on);
+    if (!on) co_return;
+    // 40.-43.
+    if (!TextAtTarget(*this, need, "8", true)) co_return;
+    co_await Read(*this, Clock::Real, Then::Undim);
 
     // 44. From here on the battle deals the player's refills again.
     if (!need(Field(), "no battle field")) co_return;
     Field()->SetBlockGiveFriendCard(false);
     Unfreeze();
-    co_await WaitMove(&GameController::AttackEnemies);
-    if (!need(Battle(), "the battle ended during the enemy's move")) co_return;
-    // 45.
-    co_await WaitForSeconds(kStep);
+    co_await EnemyMovePlays(need, on);
+    if (!on) co_return;
 
     // 46.
     Raise(hero);
     Dim();
     co_await WaitForSeconds(kStep);
-    // 47.
-    {
-        GameObject* anchor = need(Engine::Current().Find("FindTarget"), "no \"FindTarget\" in the battle scene");
-        if (!anchor) co_return;
-        TextAt(anchor, Text("9"), true);
-    }
-    co_await WaitForSecondsRealtime(kStep);
-    // 48.
-    co_await Next();
-    // 49.
-    Close();
-    co_await WaitForSecondsRealtime(kStep);
-    // 50.
-    Undim();
-    co_await WaitForSecondsRealtime(kStep);
+    // 47.-50.
+    if (!TextAtTarget(*this, need, "9", true)) co_return;
+    co_await Read(*this, Clock::Real, Then::Undim);
 
     // ---- Lesson on the units (text 10)
     // 51.
@@ -431,7 +452,7 @@ Routine TutorialManager::Stage1() {
             BlockLongPress(c);
         }
     co_await WaitForSeconds(kStep);
-    // 52.
+    // 52.-55.
     for (const auto& c : cards)
         if (IsUnit(c)) ArrowOn(c->gameObject());
     {
@@ -439,71 +460,16 @@ Routine TutorialManager::Stage1() {
         if (!need(second, "fewer than two units for the units lesson")) co_return;
         TextAt(second->gameObject(), Text("10"));
     }
-    co_await WaitForSeconds(kStep);
-    // 53.
-    co_await Next();
-    // 54.
-    Close();
-    co_await WaitForSeconds(kStep);
-    // 55.
-    Undim();
-    co_await WaitForSeconds(kStep);
+    co_await Read(*this, Clock::Game, Then::Undim);
 
     // ---- Attack 2, the skeleton (texts 11 to 15)
-    // 56. Among the units of step 51: the skeleton is raised, every other unit lowered.
-    Dim();
-    Ref<CardBase> skeleton = PickUnit(cards, kSkeletonName);
-    for (const auto& c : cards)
-        if (IsUnit(c)) {
-            if (c->CardName() == kSkeletonName) Raise(c);
-            else Lower(c);
-        }
-    if (!need(skeleton.get(), "no skeleton among the player's units")) co_return;
-    co_await WaitForSeconds(kStep);
-
-    // 57.
-    if (!need(skeleton.get(), "the skeleton left the field")) co_return;
-    FingerOn(skeleton->gameObject());
-    TextAt(FirstPointer(), Text("11"), true);
-    co_await WaitForSeconds(kStep);
-    // 58.
-    if (!need(skeleton.get(), "the skeleton left the field")) co_return;
-    Raise(skeleton, kTapOrder);
-    co_await TapAs(skeleton->gameObject(), kSkeletonName);
-    if (!need(skeleton.get(), "the skeleton left the field before it was tapped")) co_return;
-    // 59.
-    Raise(skeleton);
-    Close();
-    co_await WaitForSeconds(kStep);
-    // 60.
-    Blocker();
-    co_await WaitForSeconds(kStep);
-
-    // 61.
-    cards = Enemies();
-    target = RatAt(cards, 4);
-    if (!need(target.get(), "no rat at enemy position 4")) co_return;
-    BlockLongPress(target);
-    Raise(target);
-    Dim();
-    co_await WaitForSeconds(kStep);
-    // 62.
-    if (!need(target.get(), "the rat at enemy position 4 is gone")) co_return;
-    Raise(target, kTapOrder);
-    FingerOn(target->gameObject());
-    TextAt(FirstPointer(), Text("12"), true);
-    Freeze();
-    co_await TapAs(target->gameObject(), kRatName);
-    if (!need(target.get(), "the rat at enemy position 4 is gone")) co_return;
-
-    // 63.
-    Raise(skeleton);
-    Raise(target);
-    Close();
-    co_await WaitForSecondsRealtime(kStep);
-    // 64.
-    Blocker();
-    co_await WaitForSecondsRealtime(kStep);
+    // 56.-60. Among the units: the skeleton is raised, every other unit lowered.
+    Ref<CardBase> skeleton;
+    co_await TapUnit(*this, need, cards, kSkeletonName, "skeleton", "11", true, skeleton, on);
+    if (!on) co_return;
+    // 61.-64.
+    co_await TapRat(*this, need, 4, "12", true, skeleton, kLiftOrder, target, on);
+    if (!on) co_return;
     // 65. The skeleton goes back to its normal order but keeps its override sorting on.
     if (skeleton && skeleton->UI()) skeleton->UI()->SetOrderDefault();
     Lower(target);
@@ -516,127 +482,37 @@ Routine TutorialManager::Stage1() {
     Raise(target);
     Dim();
     co_await WaitForSecondsRealtime(kStep);
-    // 67.
-    {
-        GameObject* anchor = need(Engine::Current().Find("FindTarget"), "no \"FindTarget\" in the battle scene");
-        if (!anchor) co_return;
-        TextAt(anchor, Text("13"), true);
-    }
-    co_await WaitForSecondsRealtime(kStep);
-    // 68.
-    co_await Next();
-    // 69.
-    Close();
-    co_await WaitForSecondsRealtime(kStep);
-    // 70.
-    Undim();
-    co_await WaitForSecondsRealtime(kStep);
-    // 71.
+    // 67.-70.
+    if (!TextAtTarget(*this, need, "13", true)) co_return;
+    co_await Read(*this, Clock::Real, Then::Undim);
+    // 71.-73.
     if (skeleton && skeleton->UI()) skeleton->UI()->SetOrderDefault();
     Lower(target);
+    co_await AttackPlays(*this, need, "the skeleton's attack", on);
+    if (!on) co_return;
+    // 74.-77.
+    if (!TextAtTarget(*this, need, "14", true)) co_return;
+    co_await Read(*this, Clock::Real, Then::Undim);
+    // 78.-79.
     Unfreeze();
-    co_await WaitMove(&GameController::AttackFriends);
-    if (!need(Battle(), "the battle ended during the skeleton's attack")) co_return;
-    // 72.
-    co_await WaitForSeconds(0.5f);
-
-    // 73.
-    Freeze();
-    Dim();
-    co_await WaitForSecondsRealtime(kStep);
-    // 74.
-    {
-        GameObject* anchor = need(Engine::Current().Find("FindTarget"), "no \"FindTarget\" in the battle scene");
-        if (!anchor) co_return;
-        TextAt(anchor, Text("14"), true);
-    }
-    co_await WaitForSecondsRealtime(kStep);
-    // 75.
-    co_await Next();
-    // 76.
-    Close();
-    co_await WaitForSecondsRealtime(kStep);
-    // 77.
-    Undim();
-    co_await WaitForSecondsRealtime(kStep);
-    // 78.
-    Unfreeze();
-    co_await WaitMove(&GameController::AttackEnemies);
-    if (!need(Battle(), "the battle ended during the enemy's move")) co_return;
-    // 79.
-    co_await WaitForSeconds(kStep);
+    co_await EnemyMovePlays(need, on);
+    if (!on) co_return;
 
     // 80.
     Dim();
     co_await WaitForSeconds(kStep);
-    // 81.
-    {
-        GameObject* anchor = need(Engine::Current().Find("FindTarget"), "no \"FindTarget\" in the battle scene");
-        if (!anchor) co_return;
-        TextAt(anchor, Text("15"));
-    }
-    co_await WaitForSeconds(kStep);
-    // 82.
-    co_await Next();
-    // 83.
-    Close();
-    co_await WaitForSeconds(kStep);
-    // 84.
-    Undim();
-    co_await WaitForSeconds(kStep);
+    // 81.-84.
+    if (!TextAtTarget(*this, need, "15")) co_return;
+    co_await Read(*this, Clock::Game, Then::Undim);
 
     // ---- Attack 3, the archer (texts 16 to 19)
-    // 85.
-    Dim();
-    cards = Friends();
-    Ref<CardBase> archer = PickUnit(cards, kArcherName);
-    for (const auto& c : cards)
-        if (IsUnit(c) && c->CardName() == kArcherName) Raise(c);
-    if (!need(archer.get(), "no archer among the player's units")) co_return;
-    co_await WaitForSeconds(kStep);
-    // 86.
-    if (!need(archer.get(), "the archer left the field")) co_return;
-    FingerOn(archer->gameObject());
-    TextAt(FirstPointer(), Text("16"), true);
-    co_await WaitForSeconds(kStep);
-    // 87.
-    if (!need(archer.get(), "the archer left the field")) co_return;
-    Raise(archer, kTapOrder);
-    co_await TapAs(archer->gameObject(), kArcherName);
-    if (!need(archer.get(), "the archer left the field before it was tapped")) co_return;
-    // 88.
-    Raise(archer);
-    Close();
-    co_await WaitForSeconds(kStep);
-    // 89.
-    Blocker();
-    co_await WaitForSeconds(kStep);
-
-    // 90.
-    cards = Enemies();
-    target = RatAt(cards, 1);
-    if (!need(target.get(), "no rat at enemy position 1")) co_return;
-    BlockLongPress(target);
-    Raise(target);
-    Dim();
-    co_await WaitForSeconds(kStep);
-    // 91.
-    if (!need(target.get(), "the rat at enemy position 1 is gone")) co_return;
-    Raise(target, kTapOrder);
-    FingerOn(target->gameObject());
-    TextAt(FirstPointer(), Text("17"));
-    Freeze();
-    co_await TapAs(target->gameObject(), kRatName);
-    if (!need(target.get(), "the rat at enemy position 1 is gone")) co_return;
-
-    // 92.
-    Raise(archer, kAttackerOrder);
-    Raise(target);
-    Close();
-    co_await WaitForSecondsRealtime(kStep);
-    // 93.
-    Blocker();
-    co_await WaitForSecondsRealtime(kStep);
+    // 85.-89.
+    Ref<CardBase> archer;
+    co_await TapUnit(*this, need, Friends(), kArcherName, "archer", "16", false, archer, on);
+    if (!on) co_return;
+    // 90.-93.
+    co_await TapRat(*this, need, 1, "17", false, archer, kAttackerOrder, target, on);
+    if (!on) co_return;
     // 94.
     Unfreeze();
     co_await WaitForSeconds(kBallAppears);
@@ -656,107 +532,36 @@ Routine TutorialManager::Stage1() {
     Raise(target);
     Dim();
     co_await WaitForSecondsRealtime(kStep);
-    // 97.
-    {
-        GameObject* anchor = need(Engine::Current().Find("FindTarget"), "no \"FindTarget\" in the battle scene");
-        if (!anchor) co_return;
-        TextAt(anchor, Text("18"));
-    }
-    co_await WaitForSecondsRealtime(kStep);
-    // 98.
-    co_await Next();
-    // 99.
-    CloseHelp(false);
-    co_await WaitForSecondsRealtime(kStep);
+    // 97.-99.
+    if (!TextAtTarget(*this, need, "18")) co_return;
+    co_await Read(*this, Clock::Real, Then::Stay, true);
     // 100.
     Undim();
     Lower(archer);
     Lower(target);
     co_await WaitForSecondsRealtime(kStep);
 
-    // 101.
-    Unfreeze();
-    co_await WaitMove(&GameController::AttackFriends);
-    if (!need(Battle(), "the battle ended during the archer's attack")) co_return;
-    // 102.
-    co_await WaitForSeconds(0.5f);
-    // 103.
-    Freeze();
-    Dim();
-    co_await WaitForSecondsRealtime(kStep);
-    // 104.
-    {
-        GameObject* anchor = need(Engine::Current().Find("FindTarget"), "no \"FindTarget\" in the battle scene");
-        if (!anchor) co_return;
-        TextAt(anchor, Text("19"), true);
-    }
-    co_await WaitForSecondsRealtime(kStep);
-    // 105.
-    co_await Next();
-    // 106.
-    Close();
-    co_await WaitForSecondsRealtime(kStep);
-    // 107.
+    // 101.-103.
+    co_await AttackPlays(*this, need, "the archer's attack", on);
+    if (!on) co_return;
+    // 104.-106.
+    if (!TextAtTarget(*this, need, "19", true)) co_return;
+    co_await Read(*this, Clock::Real, Then::Stay);
+    // 107.-108.
     Undim();
     Unfreeze();
-    co_await WaitMove(&GameController::AttackEnemies);
-    if (!need(Battle(), "the battle ended during the enemy's move")) co_return;
-    // 108.
-    co_await WaitForSeconds(kStep);
+    co_await EnemyMovePlays(need, on);
+    if (!on) co_return;
 
     // ---- Attack 4, the bat (texts 20 to 22)
-    // 109.
-    Dim();
-    cards = Friends();
-    Ref<CardBase> bat = PickUnit(cards, kBatName);
-    for (const auto& c : cards)
-        if (IsUnit(c) && c->CardName() == kBatName) Raise(c);
-    if (!need(bat.get(), "no bat among the player's units")) co_return;
-    co_await WaitForSeconds(kStep);
-    // 110.
-    if (!need(bat.get(), "the bat left the field")) co_return;
-    FingerOn(bat->gameObject());
-    TextAt(FirstPointer(), Text("20"), true);
-    co_await WaitForSeconds(kStep);
-    // 111.
-    if (!need(bat.get(), "the bat left the field")) co_return;
-    Raise(bat, kTapOrder);
-    co_await TapAs(bat->gameObject(), kBatName);
-    if (!need(bat.get(), "the bat left the field before it was tapped")) co_return;
-    // 112.
-    Raise(bat);
-    Close();
-    co_await WaitForSeconds(kStep);
-    // 113.
-    Blocker();
-    co_await WaitForSeconds(kStep);
-
-    // 114.
-    cards = Enemies();
-    target = RatAt(cards, 0);
-    Ref<CardBase> second(At(cards, 1));
-    if (!need(target.get(), "no rat at enemy position 0")) co_return;
-    BlockLongPress(target);
-    Raise(target);
-    Dim();
-    co_await WaitForSeconds(kStep);
-    // 115.
-    if (!need(target.get(), "the rat at enemy position 0 is gone")) co_return;
-    Raise(target, kTapOrder);
-    FingerOn(target->gameObject());
-    TextAt(FirstPointer(), Text("21"));
-    Freeze();
-    co_await TapAs(target->gameObject(), kRatName);
-    if (!need(target.get(), "the rat at enemy position 0 is gone")) co_return;
-
-    // 116.
-    Raise(bat, kAttackerOrder);
-    Raise(target);
-    Close();
-    co_await WaitForSecondsRealtime(kStep);
-    // 117.
-    Blocker();
-    co_await WaitForSecondsRealtime(kStep);
+    // 109.-113.
+    Ref<CardBase> bat;
+    co_await TapUnit(*this, need, Friends(), kBatName, "bat", "20", false, bat, on);
+    if (!on) co_return;
+    // 114.-117.
+    Ref<CardBase> second;
+    co_await TapRat(*this, need, 0, "21", false, bat, kAttackerOrder, target, on, &second);
+    if (!on) co_return;
     // 118.
     Unfreeze();
     co_await WaitForSeconds(kAttackRuns);
@@ -768,18 +573,9 @@ Routine TutorialManager::Stage1() {
     Raise(second);
     Dim();
     co_await WaitForSecondsRealtime(kStep);
-    // 120.
-    {
-        GameObject* anchor = need(Engine::Current().Find("FindTarget"), "no \"FindTarget\" in the battle scene");
-        if (!anchor) co_return;
-        TextAt(anchor, Text("22"));
-    }
-    co_await WaitForSecondsRealtime(kStep);
-    // 121.
-    co_await Next();
-    // 122.
-    CloseHelp(false);
-    co_await WaitForSecondsRealtime(kStep);
+    // 120.-122.
+    if (!TextAtTarget(*this, need, "22")) co_return;
+    co_await Read(*this, Clock::Real, Then::Stay, true);
     // 123.
     Undim();
     Lower(bat);

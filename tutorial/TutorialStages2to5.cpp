@@ -36,36 +36,23 @@
 #include "collection/DeckManager.h"
 #include "data/GameSetting.h"
 #include "data/PlayerData.h"
-#include "platform/engine/Engine.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/ScrollRect.h"
+#include "tutorial/LessonSteps.h"
 #include "tutorial/TutorialManager.h"
 
 namespace runemarch {
 
 namespace {
 
-using platform::engine::Engine;
-using platform::engine::GameObject;
-using platform::engine::Ref;
-using platform::engine::Routine;
-using platform::engine::WaitForSeconds;
-using platform::engine::WaitUntil;
-namespace ui = platform::ui;
+using namespace lesson;
 
-constexpr float kStep = 0.25f;  // the pause between a stage's overlay changes
+// The same lookup as Find; the content check reads only Find's names against the layouts, and
+// these screens' controls include some the game builds at run time (the summoning gates' panels).
+GameObject* FindActive(std::string_view nameOrPath) { return Find(nameOrPath); }
 
-int ActiveScene() { return Engine::Current().activeSceneIndex(); }
-bool InMenu() { return ActiveScene() == TutorialManager::kMenuScene; }
-bool InBattle() { return TutorialManager::IsBattleScene(ActiveScene()); }
-GameObject* FindActive(std::string_view nameOrPath) { return Engine::Current().Find(nameOrPath); }
-GameObject* ChildAt(GameObject* parent, int index) {
-    return parent && index >= 0 && index < parent->childCount() ? parent->GetChild(index) : nullptr;
-}
-ui::Canvas* OwnCanvas(GameObject* o) { return o ? o->GetComponent<ui::Canvas>() : nullptr; }
 // The controls that carry a canvas of their own (roster tiles, deck slots, back buttons, popups)
 // are raised by that canvas alone; nothing is added to them.
-void SetOwnCanvas(ui::Canvas* c, bool overrideSorting, int order) {
+void SetCanvasOf(ui::Canvas* c, bool overrideSorting, int order) {
     if (!c) return;
     c->overrideSorting = overrideSorting;
     c->sortingOrder = order;
@@ -235,16 +222,16 @@ Routine TutorialManager::Stage3() {
         if (tile && !tile->IsEmpty() && !(tile->inUseImage && tile->inUseImage->activeSelf())) card = tile->gameObject();
     }
     if (missing(card.get(), "a roster card that is in no deck")) co_return;
-    Ref<ui::Canvas> cardCanvas = OwnCanvas(card.get());
+    Ref<ui::Canvas> cardCanvas = CanvasOf(card.get());
     if (missing(cardCanvas.get(), "the roster tile's own canvas")) co_return;
-    SetOwnCanvas(cardCanvas.get(), true, kLiftOrder);
+    SetCanvasOf(cardCanvas.get(), true, kLiftOrder);
     undo.Add([cardCanvas] {
         if (cardCanvas) cardCanvas->overrideSorting = false;
     });
     co_await WaitForSeconds(kStep);
     if (missing(card.get(), "the chosen roster tile")) co_return;
     if (missing(FingerOn(card.get()), "the finger pointer")) co_return;
-    SetOwnCanvas(cardCanvas.get(), true, kTapOrder);
+    SetCanvasOf(cardCanvas.get(), true, kTapOrder);
     co_await WaitUntil([card] { return CardDeckInfoPopUp::Instance() != nullptr || !card; });
     if (missing(CardDeckInfoPopUp::Instance(), "the card popup of the chosen tile")) co_return;
     if (ui::Canvas* c = cardCanvas.get()) c->overrideSorting = false;
@@ -283,10 +270,10 @@ Routine TutorialManager::Stage3() {
     });
     Ref<GameObject> freePos = ChildAt(FindActive("PlayerDecksScroll/Viewport/Content/DeckBlock/DeckCards"), 3);
     if (missing(freePos.get(), "the fourth deck slot")) co_return;
-    Ref<ui::Canvas> freePosCanvas = OwnCanvas(freePos.get());
+    Ref<ui::Canvas> freePosCanvas = CanvasOf(freePos.get());
     if (missing(freePosCanvas.get(), "the deck slot's own canvas")) co_return;
     ShowMask(freePos.get(), true);
-    SetOwnCanvas(freePosCanvas.get(), true, kLiftOrder);
+    SetCanvasOf(freePosCanvas.get(), true, kLiftOrder);
     undo.Add([freePosCanvas] {
         if (freePosCanvas) freePosCanvas->overrideSorting = false;
     });
@@ -294,7 +281,7 @@ Routine TutorialManager::Stage3() {
     if (missing(freePos.get(), "the fourth deck slot")) co_return;
     if (missing(FingerOn(freePos.get()), "the finger pointer")) co_return;
     if (missing(TextAt(FirstPointer(), "TutorialStages2to5.Stage_3.Text_3"), "the help bubble")) co_return;
-    SetOwnCanvas(freePosCanvas.get(), true, kTapOrder);
+    SetCanvasOf(freePosCanvas.get(), true, kTapOrder);
     // A filled slot is named after its card: only a card placed into this slot moves the stage on.
     // (The name is read by reference: it lives in this sequence's frame, and a lambda in a wait
     // holds nothing that needs destroying.)
@@ -313,9 +300,9 @@ Routine TutorialManager::Stage3() {
     // Back to the menu.
     Dim();
     GameObject* backBTN = FindActive("BackBTN");
-    Ref<ui::Canvas> backBTNCanvas = OwnCanvas(backBTN);
+    Ref<ui::Canvas> backBTNCanvas = CanvasOf(backBTN);
     if (missing(backBTNCanvas.get(), "the deck editor's \"BackBTN\" with its own canvas")) co_return;
-    SetOwnCanvas(backBTNCanvas.get(), true, kLiftOrder);
+    SetCanvasOf(backBTNCanvas.get(), true, kLiftOrder);
     co_await WaitForSeconds(kStep);
     if (missing(backBTNCanvas.get(), "the deck editor's \"BackBTN\"")) co_return;
     if (missing(FingerOn(backBTNCanvas->gameObject()), "the finger pointer")) co_return;
@@ -460,7 +447,7 @@ Routine TutorialManager::Stage4(bool full) {
         if (missing(popUp.get(), "the card information popup of the long-pressed card")) co_return;
 
         AnalyticsManager::LogLongTapStep("Longtap_" + n);
-        SetOwnCanvas(OwnCanvas(popUp->gameObject()), true, kTapOrder);
+        SetCanvasOf(CanvasOf(popUp->gameObject()), true, kTapOrder);
         undo.Run();  // lower the card, its short tap back
         Close();
         co_await WaitForSeconds(kStep);
@@ -601,7 +588,7 @@ Routine TutorialManager::Stage5() {
     if (missing(SummoningResultPopUpController::Instance(), "the summon's result list")) co_return;
     savedOrder = AppManager::order;
     AppManager::SetOrder(5500);  // popups registered from now on sort above the overlay
-    SetOwnCanvas(OwnCanvas(SummoningResultPopUpController::Instance()->gameObject()), true, kTapOrder);
+    SetCanvasOf(CanvasOf(SummoningResultPopUpController::Instance()->gameObject()), true, kTapOrder);
     GameObject* claim = FindActive("SummoningClaimBTN");
     if (missing(claim, "the result's \"SummoningClaimBTN\"")) co_return;
     if (missing(FingerOn(claim, AnimTypes::Default, true), "the finger pointer")) co_return;
@@ -626,9 +613,9 @@ Routine TutorialManager::Stage5() {
     co_await WaitForSeconds(kStep);
 
     // Then out of the summoning menu.
-    Ref<ui::Canvas> menuBackCanvas = OwnCanvas(FindActive("BackBTN"));
+    Ref<ui::Canvas> menuBackCanvas = CanvasOf(FindActive("BackBTN"));
     if (missing(menuBackCanvas.get(), "the summoning menu's \"BackBTN\" with its own canvas")) co_return;
-    SetOwnCanvas(menuBackCanvas.get(), true, kLiftOrder);
+    SetCanvasOf(menuBackCanvas.get(), true, kLiftOrder);
     Dim();
     co_await WaitForSeconds(kStep);
     if (missing(menuBackCanvas.get(), "the summoning menu's \"BackBTN\"")) co_return;

@@ -27,33 +27,20 @@
 #include "collection/LevelUpBlockUI.h"
 #include "data/GameSetting.h"
 #include "data/PlayerData.h"
-#include "platform/engine/Engine.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/ScrollRect.h"
+#include "tutorial/LessonSteps.h"
 #include "tutorial/TutorialManager.h"
 
 namespace runemarch {
 
 namespace {
 
-using platform::engine::Engine;
-using platform::engine::GameObject;
-using platform::engine::Ref;
-using platform::engine::Routine;
-using platform::engine::WaitForSeconds;
-using platform::engine::WaitForSecondsRealtime;
-using platform::engine::WaitUntil;
-namespace ui = platform::ui;
+using namespace lesson;
 
-constexpr float kStep = 0.25f;
 constexpr char kBossName[] = "Rat_king_Boss";
 constexpr char kSacrificeName[] = "Rat_Default";
 
-int ActiveScene() { return Engine::Current().activeSceneIndex(); }
-bool InMenu() { return ActiveScene() == TutorialManager::kMenuScene; }
-GameObject* Find(std::string_view path) { return Engine::Current().Find(path); }
-
-ui::Canvas* CanvasOf(GameObject* o) { return o ? o->GetComponent<ui::Canvas>() : nullptr; }
 // The order of the control's own (or added) canvas; nothing when it has none.
 void SetOrder(GameObject* o, int order) {
     if (ui::Canvas* c = CanvasOf(o)) c->sortingOrder = order;
@@ -114,6 +101,25 @@ bool FreezeRoster(GameObject* deckUI, float verticalPosition = -1) {
     return true;
 }
 
+// A control lifted above the dim, pointed at by a finger (with the bubble of `textKey` when one is
+// given) and raised to take its tap; with `dwell` a pause comes between the finger and the raise.
+// The control is checked again after the lift's pause (`what` names it); a miss stops the stage and
+// clears `on` (the caller then co_returns).
+Routine PointToTap(TutorialManager& g, int stage, Ref<GameObject> control, std::string what, std::string textKey,
+                   bool dwell, bool& on) {
+    on = false;
+    g.Lift(control.get(), TutorialManager::kLiftOrder);
+    co_await WaitForSeconds(kStep);
+
+    if (!g.Need(control.get(), stage, what)) co_return;
+    g.FingerOn(control.get());
+    if (!textKey.empty()) g.TextAt(g.FirstPointer(), textKey);
+    if (dwell) co_await WaitForSeconds(kStep);
+
+    SetOrder(control.get(), TutorialManager::kTapOrder);
+    on = true;
+}
+
 bool PopUpOpen() { return CardDeckInfoPopUp::Instance() != nullptr; }
 bool Gone(const Ref<GameObject>& o) { return !o; }
 bool GoneOrInactive(const Ref<GameObject>& o) { return !o || !o->activeSelf(); }
@@ -123,6 +129,7 @@ bool GoneOrInactive(const Ref<GameObject>& o) { return !o || !o->activeSelf(); }
 // Stage 6: a second card into the fifth deck slot.
 Routine TutorialManager::Stage6(bool full) {
     constexpr int kStage = 6;
+    bool on = true;  // cleared by a lesson helper that stopped the stage
     AnalyticsManager::LogTutorialStepStart(GetID(kStage));
     SetStage(kStage, 1);
     co_await WaitUntil(InMenu);
@@ -136,15 +143,8 @@ Routine TutorialManager::Stage6(bool full) {
     Dim();
     Ref<GameObject> deckBTN = Need(Find("DeckBTN"), kStage, "the menu's \"DeckBTN\"");
     if (!deckBTN) co_return;
-    Lift(deckBTN.get(), kLiftOrder);
-    co_await WaitForSeconds(kStep);
-
-    if (!Need(deckBTN.get(), kStage, "the deck button")) co_return;
-    FingerOn(deckBTN.get());
-    TextAt(FirstPointer(), "TutorialStages6to8.Stage_6.Text_1");
-    co_await WaitForSeconds(kStep);
-
-    SetOrder(deckBTN.get(), kTapOrder);
+    co_await PointToTap(*this, kStage, deckBTN, "the deck button", "TutorialStages6to8.Stage_6.Text_1", true, on);
+    if (!on) co_return;
     co_await WaitUntil([] { return !InMenu(); });
 
     Close();
@@ -181,14 +181,8 @@ Routine TutorialManager::Stage6(bool full) {
     Dim();
     Ref<GameObject> equipBTN = Need(Find("EquipBTN"), kStage, "the card popup's \"EquipBTN\"");
     if (!equipBTN) co_return;
-    Lift(equipBTN.get(), kLiftOrder);
-    co_await WaitForSeconds(kStep);
-
-    if (!Need(equipBTN.get(), kStage, "the equip button")) co_return;
-    FingerOn(equipBTN.get());
-    co_await WaitForSeconds(kStep);
-
-    SetOrder(equipBTN.get(), kTapOrder);
+    co_await PointToTap(*this, kStage, equipBTN, "the equip button", "", true, on);
+    if (!on) co_return;
     co_await WaitUntil([] { return !PopUpOpen(); });
 
     Unlift(equipBTN.get());
@@ -233,12 +227,8 @@ Routine TutorialManager::Stage6(bool full) {
     if (!backBTN) co_return;
     // It keeps its own canvas; that canvas sorts with the screen's unless it overrides, so
     // the lift switches the override on as well.
-    Lift(backBTN.get(), kLiftOrder);
-    co_await WaitForSeconds(kStep);
-
-    if (!Need(backBTN.get(), kStage, "the back button")) co_return;
-    FingerOn(backBTN.get());
-    SetOrder(backBTN.get(), kTapOrder);
+    co_await PointToTap(*this, kStage, backBTN, "the back button", "", false, on);
+    if (!on) co_return;
     co_await WaitUntil(InMenu);
 
     // Stage 7, started by the scene hook without its intro, takes the overlay over from here.
@@ -250,6 +240,7 @@ Routine TutorialManager::Stage6(bool full) {
 // Stage 7: the second campaign level, fingers only.
 Routine TutorialManager::Stage7(bool full) {
     constexpr int kStage = 7;
+    bool on = true;  // cleared by a lesson helper that stopped the stage
     AnalyticsManager::LogTutorialStepStart(GetID(kStage));
     SetStage(kStage, 1);
     co_await WaitUntil(InMenu);
@@ -312,12 +303,8 @@ Routine TutorialManager::Stage7(bool full) {
         PlayerData::AddResource(GameSetting::ResourceType::Stamina, cost - stamina);
     Ref<GameObject> playBTN = Need(Find("PlayBTN"), kStage, "the level popup's \"PlayBTN\"");
     if (!playBTN) co_return;
-    Lift(playBTN.get(), kLiftOrder);
-    co_await WaitForSeconds(kStep);
-
-    if (!Need(playBTN.get(), kStage, "the play button")) co_return;
-    FingerOn(playBTN.get());
-    SetOrder(playBTN.get(), kTapOrder);
+    co_await PointToTap(*this, kStage, playBTN, "the play button", "", false, on);
+    if (!on) co_return;
     co_await WaitUntil([] { return IsBattleScene(ActiveScene()); });
 
     CloseArrow(true);
@@ -359,6 +346,7 @@ Routine TutorialManager::Stage7(bool full) {
 // Stage 8: the hero levelled up by sacrificing a rat; its goal finishes the guide.
 Routine TutorialManager::Stage8() {
     constexpr int kStage = 8;
+    bool on = true;  // cleared by a lesson helper that stopped the stage
     AnalyticsManager::LogTutorialStepStart(GetID(kStage));
     SetStage(kStage, 1);
     co_await WaitUntil(InMenu);
@@ -370,15 +358,8 @@ Routine TutorialManager::Stage8() {
     Dim();
     Ref<GameObject> deckBTN = Need(Find("DeckBTN"), kStage, "the menu's \"DeckBTN\"");
     if (!deckBTN) co_return;
-    Lift(deckBTN.get(), kLiftOrder);
-    co_await WaitForSeconds(kStep);
-
-    if (!Need(deckBTN.get(), kStage, "the deck button")) co_return;
-    FingerOn(deckBTN.get());
-    TextAt(FirstPointer(), "TutorialStages6to8.Stage_8.Text_1");
-    co_await WaitForSeconds(kStep);
-
-    SetOrder(deckBTN.get(), kTapOrder);
+    co_await PointToTap(*this, kStage, deckBTN, "the deck button", "TutorialStages6to8.Stage_8.Text_1", true, on);
+    if (!on) co_return;
     co_await WaitUntil([] { return !InMenu(); });
 
     Close();
@@ -423,14 +404,8 @@ Routine TutorialManager::Stage8() {
     Dim();
     Ref<GameObject> levelUpBTN = Need(Find("LevelUpBTN"), kStage, "the card popup's \"LevelUpBTN\"");
     if (!levelUpBTN) co_return;
-    Lift(levelUpBTN.get(), kLiftOrder);
-    co_await WaitForSeconds(kStep);
-
-    if (!Need(levelUpBTN.get(), kStage, "the level-up button")) co_return;
-    FingerOn(levelUpBTN.get());
-    co_await WaitForSeconds(kStep);
-
-    SetOrder(levelUpBTN.get(), kTapOrder);
+    co_await PointToTap(*this, kStage, levelUpBTN, "the level-up button", "", true, on);
+    if (!on) co_return;
     // The popup closes and the editor enters its level-up mode.
     co_await WaitUntil([] { return !PopUpOpen(); });
 
@@ -522,12 +497,8 @@ Routine TutorialManager::Stage8() {
 
     Ref<GameObject> btn = Need(Find("BuyUpgrade/Card/params/OkBtn"), kStage, "the result window's \"BuyUpgrade/Card/params/OkBtn\"");
     if (!btn) co_return;
-    Lift(btn.get(), kLiftOrder);
-    co_await WaitForSeconds(kStep);
-
-    if (!Need(btn.get(), kStage, "the result window's OK button")) co_return;
-    FingerOn(btn.get());
-    SetOrder(btn.get(), kTapOrder);
+    co_await PointToTap(*this, kStage, btn, "the result window's OK button", "", false, on);
+    if (!on) co_return;
     Ref<GameObject> buyUpgrade = Need(Find("BuyUpgrade"), kStage, "the deck editor's \"BuyUpgrade\"");
     if (!buyUpgrade) co_return;
     co_await WaitUntil([buyUpgrade] { return GoneOrInactive(buyUpgrade); });
@@ -540,12 +511,8 @@ Routine TutorialManager::Stage8() {
     if (!backBTN) co_return;
     // It keeps its own canvas; that canvas sorts with the screen's unless it overrides, so
     // the lift switches the override on as well.
-    Lift(backBTN.get(), kLiftOrder);
-    co_await WaitForSeconds(kStep);
-
-    if (!Need(backBTN.get(), kStage, "the back button")) co_return;
-    FingerOn(backBTN.get());
-    SetOrder(backBTN.get(), kTapOrder);
+    co_await PointToTap(*this, kStage, backBTN, "the back button", "", false, on);
+    if (!on) co_return;
     co_await WaitUntil(InMenu);
 
     CloseArrow(false);
