@@ -108,8 +108,10 @@ public:
         if constexpr (std::is_final_v<T>) {
             // Nothing derives from a final type: an exact type test gives the cast's answer
             // without its walk of the class hierarchy (the layout pass asks this many times a frame).
-            for (const auto& c : components_)
-                if (!c->destroyed_ && typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+            for (const auto& c : components_) {
+                const Component& component = *c;
+                if (!component.destroyed_ && typeid(component) == typeid(T)) return static_cast<T*>(c.get());
+            }
         } else {
             for (const auto& c : components_)
                 if (!c->destroyed_)
