@@ -6,12 +6,7 @@ namespace runemarch::platform::engine {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-
+constexpr bool kPooled = ObjectBlocks::kPooled;
 constexpr size_t kClasses = ObjectBlocks::kLargest / ObjectBlocks::kGrain;
 constexpr size_t kSlabBytes = 16 * 1024;
 
