@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -154,5 +155,42 @@ void BM_HeadlessBattle(benchmark::State& state) {
     state.counters["objects_at_start"] = static_cast<double>(objects);
 }
 BENCHMARK(BM_HeadlessBattle)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The battle's first frame alone: the set-up that makes both decks' cards and the opening deal.
+// Out of line, so that `valgrind --tool=callgrind --toggle-collect='*StepBattleFirstFrame*'`
+// counts these frames and nothing else.
+[[gnu::noinline]] void StepBattleFirstFrame(HeadlessGame& headless) { headless.game().Step(); }
+
+void BM_BattleFirstFrame(benchmark::State& state) {
+    runemarch::platform::system::SetLogSink([](runemarch::platform::system::LogLevel, std::string_view) {});
+    std::vector<double> frames;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto headless = std::make_unique<HeadlessGame>(4242);
+        if (!headless->BootToFirstBattle()) {
+            state.SkipWithError(headless->error().c_str());
+            break;
+        }
+        StrengthenDeck();
+        if (!headless->EnterBattle(kEpisode, kLevel)) {
+            state.SkipWithError(headless->error().c_str());
+            break;
+        }
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        StepBattleFirstFrame(*headless);
+        frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        state.PauseTiming();
+        headless.reset();
+        state.ResumeTiming();
+    }
+    runemarch::platform::system::SetLogSink(nullptr);
+    if (frames.empty()) return;
+    std::sort(frames.begin(), frames.end());
+    state.counters["first_frame_min_ms"] = frames.front() * 1000.0;
+    state.counters["first_frame_median_ms"] = frames[frames.size() / 2] * 1000.0;
+    state.counters["first_frame_max_ms"] = frames.back() * 1000.0;
+}
+BENCHMARK(BM_BattleFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -141,6 +141,7 @@ void Engine::RemovePhaseHandler(uint64_t token) {
 GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
     auto* obj = new GameObject(std::move(name));
     obj->creationSeq_ = ++creationSeq_;
+    ++GameObject::treeEdits;
     allObjects_.emplace_back(obj);
     if (parent) {
         obj->shelved_ = parent->shelved_;
@@ -322,6 +323,7 @@ void Engine::ProcessDestroys() {
             TearDownComponent(c);
             GameObject* o = c->owner_;
             if (o) std::erase_if(o->components_, [c](const auto& p) { return p.get() == c; });
+            ++GameObject::treeEdits;
         }
         std::vector<Ref<GameObject>> objs;
         objs.swap(destroyQueue_);
@@ -428,6 +430,7 @@ void Engine::TearDown(GameObject* obj) {
 }
 
 void Engine::DeleteObject(GameObject* obj) {
+    ++GameObject::treeEdits;
     if (obj->parent_) {
         std::unique_ptr<GameObject> self = obj->DetachFromParent();
         return;  // freed here with its children and components
@@ -474,20 +477,33 @@ GameObject* Engine::Copy(const GameObject* original, GameObject* parent) {
     if (!original) return nullptr;
     BeginBuild();
     std::vector<CloneEntry> copies;
+    copies.reserve(64);
     GameObject* copy = CloneTree(original, parent, copies);
-    // Sorted by original for the lookups; the copies' OnCloned run in that same order.
-    std::sort(copies.begin(), copies.end(),
-              [](const CloneEntry& a, const CloneEntry& b) { return std::less<Object*>()(a.original, b.original); });
+    // Originals to copies in one open-addressed block; the copies' OnCloned run in the order
+    // they were made (each object, its components, then its children).
     struct Mapper : Component::CloneMap {
-        const std::vector<CloneEntry>* copies;
-        Object* Map(Object* o) const override {
-            auto it = std::lower_bound(copies->begin(), copies->end(), o, [](const CloneEntry& e, Object* key) {
-                return std::less<Object*>()(e.original, key);
-            });
-            return it == copies->end() || it->original != o ? o : it->copy;
+        std::vector<const CloneEntry*> slots;
+        size_t mask = 0;
+        static size_t Hash(const Object* o) {
+            return size_t((reinterpret_cast<uintptr_t>(o) * 0x9E3779B97F4A7C15ull) >> 32);
         }
-    } mapper;
-    mapper.copies = &copies;
+        explicit Mapper(const std::vector<CloneEntry>& copies) {
+            size_t n = 16;
+            while (n < copies.size() * 2) n *= 2;
+            slots.assign(n, nullptr);
+            mask = n - 1;
+            for (const CloneEntry& e : copies) {
+                size_t i = Hash(e.original) & mask;
+                while (slots[i]) i = (i + 1) & mask;
+                slots[i] = &e;
+            }
+        }
+        Object* Map(Object* o) const override {
+            for (size_t i = Hash(o) & mask; slots[i]; i = (i + 1) & mask)
+                if (slots[i]->original == o) return slots[i]->copy;
+            return o;
+        }
+    } mapper(copies);
     for (const CloneEntry& e : copies)
         if (e.component) e.component->OnCloned(mapper);
     EndBuild();

@@ -82,6 +82,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     activeSelf_ = value;
+    ++treeEdits;
     bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
     bool was = activeInHierarchy_;
     UpdateActiveInHierarchy(parentActive);
@@ -128,6 +129,7 @@ void GameObject::SetSiblingIndex(int index) {
     sib.erase(it);
     int clamped = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + clamped, std::move(self));
+    ++treeEdits;
     if (was != clamped && hierarchyChanged) hierarchyChanged(this, parent_);
 }
 
@@ -161,6 +163,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     }
     Engine& e = Engine::Current();
     GameObject* oldParent = parent_;
+    ++treeEdits;
     Mat4 world = transform_.LocalToWorldMatrix();
     Vec3 worldPos = transform_.position();
     Vec3 worldEuler = transform_.eulerAngles();
@@ -238,6 +241,7 @@ Component* GameObject::AddComponent(std::string_view typeName) {
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
+    ++treeEdits;
     components_.push_back(std::move(component));
     if (Engine* e = Engine::CurrentOrNull()) e->OnComponentAttached(raw);
     return raw;

@@ -75,7 +75,7 @@ public:
     void SetParent(GameObject* parent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(children_.size()); }
     GameObject* GetChild(int index) const;
-    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    const BlockVector<std::unique_ptr<GameObject>>& children() const { return children_; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -83,6 +83,10 @@ public:
     // Told after an object moved to another parent or to another place among its siblings, with
     // the parent it had (the canvas layout listens: both parents lay out again); null: nobody.
     static inline void (*hierarchyChanged)(GameObject* object, GameObject* oldParent) = nullptr;
+    // Counts changes of the tree's shape: an object made, activated or deactivated, moved to
+    // another parent or place, a component attached. While it stands still, a list gathered
+    // from the tree (the layout pass keeps one during a rebuild) still holds.
+    static inline uint64_t treeEdits = 0;
     // A child path relative to this object ("Panel/Button"), active or not.
     GameObject* FindChild(std::string_view path) const;
     GameObject* root();
@@ -101,7 +105,7 @@ public:
     // By registered type name; nullptr (and a log line) for an unknown name.
     Component* AddComponent(std::string_view typeName);
     Component* AttachComponent(std::unique_ptr<Component> component);
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const BlockVector<std::unique_ptr<Component>>& components() const { return components_; }
 
     template <class T>
     T* GetComponent() const {
@@ -177,8 +181,8 @@ private:
     bool shelved_ = false;
     uint64_t creationSeq_ = 0;
     GameObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    BlockVector<std::unique_ptr<GameObject>> children_;
+    BlockVector<std::unique_ptr<Component>> components_;
 };
 
 template <class T> T* Component::GetComponent() const { return owner_ ? owner_->GetComponent<T>() : nullptr; }

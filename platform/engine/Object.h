@@ -6,9 +6,11 @@
 // one process-wide slot table that reads empty once the object is destroyed.
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/ObjectBlocks.h"
 #include "platform/engine/SlotTable.h"
 
 namespace runemarch::platform::engine {
@@ -40,6 +42,15 @@ public:
     Object(const Object&) : id_(ObjectTable::Register(this)) {}
     Object& operator=(const Object&) { return *this; }
     virtual ~Object() { ObjectTable::Invalidate(id_); }
+
+    // Objects and components take their memory from ObjectBlocks (a virtual destructor hands
+    // the deleting call the size of the whole object).
+    static void* operator new(std::size_t size) { return ObjectBlocks::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { ObjectBlocks::Free(block, size); }
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(block, size, align);
+    }
 
     ObjectTable::Id InstanceId() const { return id_; }
     // Live until destroyed; an object stays live through its own OnDestroy.

@@ -291,6 +291,16 @@ template <class... Args> void RemapValue(UiEvent<Args...>& e, const Component::C
     for (auto& c : e.persistent) RemapCall(c, m);
 }
 
+// Values that can hold no reference: a copy's remap has nothing to do for them, so their
+// fields carry no remap step (a copied card remaps some eighty components' fields).
+template <class T>
+struct PlainValue
+    : std::bool_constant<std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
+                         std::is_same_v<T, engine::Vec2> || std::is_same_v<T, engine::Vec3> ||
+                         std::is_same_v<T, engine::Color>> {};
+template <class T>
+struct PlainValue<std::vector<T>> : PlainValue<T> {};
+
 // ------------------------------------------------------------------ tables
 
 enum class ArgKind { None, Int, Float, Bool, Text, Object };
@@ -374,7 +384,8 @@ public:
         e.write = [member](const Component& c, SaveContext& ctx) {
             return Codec<T>::Write(static_cast<const C&>(c).*member, ctx);
         };
-        e.remap = [member](Component& c, const Component::CloneMap& m) { RemapValue(static_cast<C&>(c).*member, m); };
+        if constexpr (!PlainValue<T>::value)
+            e.remap = [member](Component& c, const Component::CloneMap& m) { RemapValue(static_cast<C&>(c).*member, m); };
         t_.fields.push_back(std::move(e));
         return *this;
     }

@@ -498,11 +498,114 @@ void Control(GameObject* o, int axis) {
     for (size_t i = 0; i < o->children().size(); ++i) Control(o->children()[i].get(), axis);
 }
 
+// A rebuild's view of its subtree, gathered by the walk that refreshes the rects: the active
+// objects in tree order with their layout parts, so that the four rounds after it (inputs and
+// control, on each axis) run down one list instead of walking the tree and looking up every
+// component's layout interfaces again. The rounds run the same calls in the same order as the
+// walks; when the tree changed shape during a round (a layout part of the game's own that makes,
+// moves or switches objects), the rounds after it walk the tree as it now is.
+struct GatheredLayout {
+    struct Node {
+        GameObject* object;
+        uint32_t end;  // one past the last node of its subtree
+        uint32_t firstElement, lastElement;
+        uint32_t firstController, lastController;
+        bool rect;
+        bool groups;  // holds a controller that is not a self controller
+    };
+    struct Element {
+        Component* component;
+        ILayoutElement* part;
+    };
+    struct Controller {
+        Component* component;
+        ILayoutController* part;
+        bool self;
+    };
+    std::vector<Node> nodes;
+    std::vector<Element> elements;
+    std::vector<Controller> controllers;
+
+    void Gather(GameObject* o) {
+        if (auto* r = RectOf(o)) r->Refresh();
+        const bool active = o->activeInHierarchy();
+        const size_t at = nodes.size();
+        if (active) {
+            Node n{o, 0, uint32_t(elements.size()), 0, uint32_t(controllers.size()), 0, RectOf(o) != nullptr, false};
+            ForEachComponent(o, [&](Component* c) {
+                const LayoutFacets& f = FacetsOf(c);
+                if (auto* e = f.element(c)) elements.push_back({c, e});
+                if (auto* lc = f.controller(c)) {
+                    controllers.push_back({c, lc, lc->selfController()});
+                    if (!lc->selfController()) n.groups = true;
+                }
+            });
+            n.lastElement = uint32_t(elements.size());
+            n.lastController = uint32_t(controllers.size());
+            nodes.push_back(n);
+        }
+        for (const auto& ch : o->children()) {
+            if (!active) {
+                RefreshRects(ch.get());
+                continue;
+            }
+            Gather(ch.get());
+        }
+        if (active) nodes[at].end = uint32_t(nodes.size());
+    }
+
+    // Children first, as CalcInputs walks.
+    void Inputs(uint32_t i, int axis) const {
+        const Node& n = nodes[i];
+        if (!n.object->activeInHierarchy()) return;
+        for (uint32_t ch = i + 1; ch < n.end; ch = nodes[ch].end) Inputs(ch, axis);
+        for (uint32_t k = n.firstElement; k < n.lastElement; ++k) {
+            if (!elements[k].component->isActiveAndEnabled()) continue;
+            ILayoutElement* e = elements[k].part;
+            if (axis == 0) e->CalculateLayoutInputHorizontal();
+            else e->CalculateLayoutInputVertical();
+        }
+    }
+
+    // Parents first, as Control walks.
+    void Controls(int axis) const {
+        for (uint32_t i = 0; i < nodes.size();) {
+            const Node& n = nodes[i];
+            if (!n.object->activeInHierarchy()) {
+                i = n.end;
+                continue;
+            }
+            if (n.rect) {
+                auto run = [&](bool self) {
+                    for (uint32_t k = n.firstController; k < n.lastController; ++k) {
+                        const Controller& c = controllers[k];
+                        if (c.self != self || !c.component->isActiveAndEnabled()) continue;
+                        ILayoutController* lc = c.part;
+                        if (axis == 0) lc->SetLayoutHorizontal();
+                        else lc->SetLayoutVertical();
+                    }
+                };
+                run(true);
+                if (n.groups) run(false);
+            }
+            ++i;
+        }
+    }
+};
+
 void Rebuild(GameObject* root) {
-    RefreshRects(root);
+    const uint64_t shape = GameObject::treeEdits;
+    GatheredLayout g;
+    g.Gather(root);
     for (int axis = 0; axis < 2; ++axis) {
-        CalcInputs(root, axis);
-        Control(root, axis);
+        if (GameObject::treeEdits != shape) {
+            CalcInputs(root, axis);
+            Control(root, axis);
+            continue;
+        }
+        if (!g.nodes.empty()) g.Inputs(0, axis);
+        if (GameObject::treeEdits != shape) Control(root, axis);
+        else g.Controls(axis);
     }
 }
 

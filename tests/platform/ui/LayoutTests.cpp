@@ -142,6 +142,43 @@ TEST_F(UiTest, GroupsSizeChildrenByAnyComponentThatTellsASize) {
     EXPECT_FLOAT_EQ(ui::RectOf(a)->rect().width, 90);
 }
 
+// A layout part of the game's own that shows a hidden row the first time it lays out across.
+class RevealOnLayout : public platform::engine::Component, public ui::ILayoutController {
+    RM_COMPONENT(RevealOnLayout, "RevealOnLayout")
+public:
+    platform::engine::Ref<GameObject> row;
+    void SetLayoutHorizontal() override {
+        if (GameObject* r = row.get()) r->SetActive(true);
+        row.reset();
+    }
+    void SetLayoutVertical() override {}
+    bool selfController() const override { return true; }
+};
+
+TEST_F(UiTest, ARowShownByALayoutPartIsLaidOutByTheRoundsAfterIt) {
+    GameObject* c = MakeCanvas("C", 0);
+    GameObject* list = MakeRect("List", c, {500, 100});
+    auto* v = list->AddComponent<ui::VerticalLayoutGroup>();
+    v->childForceExpandHeight = false;
+    list->AddComponent<ui::ContentSizeFitter>()->verticalFit = ui::ContentSizeFitter::FitMode::PreferredSize;
+    GameObject* shown = MakeRect("Shown", list, {0, 0});
+    shown->AddComponent<ui::LayoutElement>()->preferredHeight_ = 40;
+    // The hidden row is a group of its own: its height is known only once its inputs are gathered.
+    GameObject* hidden = MakeRect("Hidden", list, {0, 0});
+    hidden->AddComponent<ui::VerticalLayoutGroup>()->childForceExpandHeight = false;
+    GameObject* inner = MakeRect("Inner", hidden, {0, 0});
+    inner->AddComponent<ui::LayoutElement>()->preferredHeight_ = 60;
+    hidden->SetActive(false);
+    list->AddComponent<RevealOnLayout>()->row = hidden;
+    Frame();
+    ASSERT_TRUE(hidden->activeInHierarchy());
+    // The vertical rounds came after the row was shown: it counts in the height and is placed.
+    EXPECT_FLOAT_EQ(ui::RectOf(list)->rect().height, 100);
+    EXPECT_FLOAT_EQ(ui::RectOf(hidden)->rect().height, 60);
+    EXPECT_FLOAT_EQ(ui::RectOf(hidden)->localPosition().y, 50 - 40 - 30);
+    EXPECT_FLOAT_EQ(ui::RectOf(inner)->rect().height, 60);
+}
+
 TEST_F(UiTest, GridPlacesCellsAndGivesItsSize) {
     GameObject* c = MakeCanvas("C", 0);
     GameObject* grid = MakeRect("Grid", c, {1000, 100});
