@@ -48,8 +48,8 @@ public:
     static void* operator new(std::size_t size) { return ObjectBlocks::Allocate(size); }
     static void operator delete(void* block, std::size_t size) noexcept { ObjectBlocks::Free(block, size); }
     static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
-        ::operator delete(block, size, align);
+    static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
+        ::operator delete(block, align);  // the unsized form: not every compiler declares the sized one
     }
 
     ObjectTable::Id InstanceId() const { return id_; }

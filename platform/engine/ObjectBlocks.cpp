@@ -59,7 +59,7 @@ void* ObjectBlocks::Allocate(size_t size) {
 void ObjectBlocks::Free(void* block, size_t size) noexcept {
     if (!block) return;
     if (!kPooled || size == 0 || size > kLargest) {
-        ::operator delete(block, size);
+        ::operator delete(block);  // the unsized form: not every compiler declares the sized one
         return;
     }
     Pools& p = pools();
