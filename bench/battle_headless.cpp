@@ -82,6 +82,22 @@ int64_t CountObjects(runemarch::platform::engine::GameObject* o) {
     return n;
 }
 
+// A fresh profile booted to the first battle, its deck raised, then the measured level's battle;
+// null (the benchmark told why) when either fails.
+std::unique_ptr<HeadlessGame> SetUpBattle(benchmark::State& state) {
+    auto headless = std::make_unique<HeadlessGame>(4242);
+    if (!headless->BootToFirstBattle()) {
+        state.SkipWithError(headless->error().c_str());
+        return nullptr;
+    }
+    StrengthenDeck();
+    if (!headless->EnterBattle(kEpisode, kLevel)) {
+        state.SkipWithError(headless->error().c_str());
+        return nullptr;
+    }
+    return headless;
+}
+
 void BM_HeadlessBattle(benchmark::State& state) {
     runemarch::platform::system::SetLogSink([](runemarch::platform::system::LogLevel, std::string_view) {});
     double gameSeconds = 0, wallSeconds = 0, busiest = 0;
@@ -90,16 +106,8 @@ void BM_HeadlessBattle(benchmark::State& state) {
     bool check = checkFile && *checkFile;
     for (auto _ : state) {
         state.PauseTiming();
-        auto headless = std::make_unique<HeadlessGame>(4242);
-        if (!headless->BootToFirstBattle()) {
-            state.SkipWithError(headless->error().c_str());
-            break;
-        }
-        StrengthenDeck();
-        if (!headless->EnterBattle(kEpisode, kLevel)) {
-            state.SkipWithError(headless->error().c_str());
-            break;
-        }
+        auto headless = SetUpBattle(state);
+        if (!headless) break;
         auto& engine = headless->game().engine();
         const double start = engine.time();
         objects = 0;
@@ -166,16 +174,8 @@ void BM_BattleFirstFrame(benchmark::State& state) {
     std::vector<double> frames;
     for (auto _ : state) {
         state.PauseTiming();
-        auto headless = std::make_unique<HeadlessGame>(4242);
-        if (!headless->BootToFirstBattle()) {
-            state.SkipWithError(headless->error().c_str());
-            break;
-        }
-        StrengthenDeck();
-        if (!headless->EnterBattle(kEpisode, kLevel)) {
-            state.SkipWithError(headless->error().c_str());
-            break;
-        }
+        auto headless = SetUpBattle(state);
+        if (!headless) break;
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         StepBattleFirstFrame(*headless);
