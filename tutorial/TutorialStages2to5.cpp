@@ -78,6 +78,48 @@ private:
     std::vector<std::function<void()>> steps_;
 };
 
+// How a lesson points at a control: the finger on the control itself or on one of its children,
+// turned or not, with or without a bubble, and whether the player gets a moment to read before
+// the control takes the tap.
+struct Pointing {
+    std::string_view textKey;  // empty: no bubble
+    int child = -1;            // the finger on this child of the control; -1 on the control
+    bool reverse = false;
+    bool dwell = false;
+
+    constexpr Pointing Bubble(std::string_view key) const { Pointing p = *this; p.textKey = key; return p; }
+    constexpr Pointing AtChild(int index) const { Pointing p = *this; p.child = index; return p; }
+    constexpr Pointing Reversed() const { Pointing p = *this; p.reverse = true; return p; }
+    constexpr Pointing Dwell() const { Pointing p = *this; p.dwell = true; return p; }
+};
+
+// Raises `control` (called `what` in the log) above the dim, sets the finger (and bubble) on it and
+// raises it to the tap order. `on` is true when all of that stood; otherwise the stage's changes
+// were taken back and it was stopped.
+// The texts are the scripts' literals.
+Routine RaiseAndPoint(TutorialManager& g, int stage, Ref<GameObject> control, std::string_view what, Pointing how,
+                      Undo& undo, bool& on) {
+    on = false;
+    auto missing = [&](const void* p, std::string_view named) {
+        if (g.Need(p, stage, named)) return false;
+        undo.Run();
+        return true;
+    };
+    g.Lift(control.get(), TutorialManager::kLiftOrder);
+    co_await WaitForSeconds(kStep);
+    GameObject* at = how.child < 0 ? control.get() : ChildAt(control.get(), how.child);
+    if (missing(at, how.child < 0 ? std::string(what) : "child " + std::to_string(how.child) + " of " + std::string(what)))
+        co_return;
+    if (missing(g.FingerOn(at, TutorialManager::AnimTypes::Default, how.reverse), "the finger pointer")) co_return;
+    if (!how.textKey.empty() && missing(g.TextAt(g.FirstPointer(), how.textKey), "the help bubble")) co_return;
+    if (how.dwell) {
+        co_await WaitForSeconds(kStep);
+        if (missing(control.get(), what)) co_return;
+    }
+    g.Lift(control.get(), TutorialManager::kTapOrder);
+    on = true;
+}
+
 // A battle card shown in a long-press lesson: raised above the dim, its short tap blocked.
 void RaiseCard(CardBase* card, int order) {
     if (CardUIController* view = card ? card->UI() : nullptr) view->SetOrderFront(order);
@@ -87,6 +129,47 @@ void ReleaseCard(const Ref<CardBase>& ref) {
     if (!card) return;
     if (CardUIController* view = card->UI()) view->DisableOrder();
     if (CardTapController* tap = card->Tap()) tap->SetTapPressBlock(false);
+}
+
+// The end of a battle lesson: the last bubble at the battle's "FindTarget", read with the next
+// button, then the player plays on alone. A battle left without a win ends the stage without its
+// goal (it replays at the next launch); a restart after a defeat stays in the battle scene. The
+// goal is saved at the win, and the next stage opens once the victory popup takes input (a popup
+// gone before that still opens it).
+Routine ReadThenWin(TutorialManager& g, int stage, std::string_view textKey, Undo& undo) {
+    auto missing = [&](const void* p, std::string_view what) {
+        if (g.Need(p, stage, what)) return false;
+        undo.Run();
+        return true;
+    };
+    co_await WaitForSeconds(kStep);
+    GameObject* target = FindActive("FindTarget");
+    if (missing(target, "the battle's \"FindTarget\"")) co_return;
+    if (missing(g.TextAt(target, textKey, true), "the help bubble")) co_return;
+    co_await WaitForSeconds(kStep);
+    co_await g.Next();
+
+    g.Close();
+    g.Undim();
+    g.Hide(false, false);
+    co_await WaitUntil([] { return GameController::instance() != nullptr || !InBattle(); });
+    co_await WaitUntil([] {
+        GameController* game = GameController::instance();
+        return (game && game->CheckGameWin()) || !InBattle();
+    });
+    if (!InBattle()) {
+        g.AbortStage(stage, "a won battle (the player left the battle)");
+        co_return;
+    }
+
+    TutorialManager::Save();  // the goal
+    co_await WaitUntil([] { return VictoryPopUpController::instance || !InBattle(); });
+    {
+        Ref<VictoryPopUpController> victory = VictoryPopUpController::instance;
+        co_await WaitUntil([victory] { return !victory || victory->Complete(); });
+    }
+    g.UpdateStage();
+    AnalyticsManager::LogTutorialStepFinished(g.GetID(stage));
 }
 
 }  // namespace
@@ -119,37 +202,7 @@ Routine TutorialManager::Stage2() {
 
     Dim();
     Hide(true, false);
-    co_await WaitForSeconds(kStep);
-    GameObject* target = FindActive("FindTarget");
-    if (missing(target, "the battle's \"FindTarget\"")) co_return;
-    if (missing(TextAt(target, "TutorialStages2to5.Stage_2.Text_1", true), "the help bubble")) co_return;
-    co_await WaitForSeconds(kStep);
-    co_await Next();
-
-    Close();
-    Undim();
-    Hide(false, false);
-    // The player plays the battle alone. A battle left without a win ends the stage without its
-    // goal (it replays at the next launch); a restart after a defeat stays in the battle scene.
-    co_await WaitUntil([] { return GameController::instance() != nullptr || !InBattle(); });
-    co_await WaitUntil([] {
-        GameController* game = GameController::instance();
-        return (game && game->CheckGameWin()) || !InBattle();
-    });
-    if (!InBattle()) {
-        AbortStage(kStage, "a won battle (the player left the battle)");
-        co_return;
-    }
-
-    Save();  // the goal
-    co_await WaitUntil([] { return VictoryPopUpController::instance || !InBattle(); });
-    {
-        Ref<VictoryPopUpController> victory = VictoryPopUpController::instance;
-        // The next stage opens once the popup takes input; a popup gone before that still opens it.
-        co_await WaitUntil([victory] { return !victory || victory->Complete(); });
-    }
-    UpdateStage();
-    AnalyticsManager::LogTutorialStepFinished(GetID(kStage));
+    co_await ReadThenWin(*this, kStage, "TutorialStages2to5.Stage_2.Text_1", undo);
 }
 
 // ------------------------------------------------------------------ stage 3: equip a card
@@ -172,14 +225,10 @@ Routine TutorialManager::Stage3() {
     Hide(true, false);
     Ref<GameObject> deckBTN = FindActive("DeckBTN");
     if (missing(deckBTN.get(), "the menu's \"DeckBTN\"")) co_return;
-    Lift(deckBTN.get(), kLiftOrder);
-    co_await WaitForSeconds(kStep);
-    if (missing(deckBTN.get(), "the menu's \"DeckBTN\"")) co_return;
-    if (missing(FingerOn(deckBTN.get()), "the finger pointer")) co_return;
-    if (missing(TextAt(FirstPointer(), "TutorialStages2to5.Stage_3.Text_1"), "the help bubble")) co_return;
-    co_await WaitForSeconds(kStep);
-    if (missing(deckBTN.get(), "the menu's \"DeckBTN\"")) co_return;
-    Lift(deckBTN.get(), kTapOrder);
+    bool on = false;
+    co_await RaiseAndPoint(*this, kStage, deckBTN, "the menu's \"DeckBTN\"",
+                           Pointing().Bubble("TutorialStages2to5.Stage_3.Text_1").Dwell(), undo, on);
+    if (!on) co_return;
     co_await WaitUntil([deckBTN] { return !InMenu() || !deckBTN; });
     if (InMenu()) {
         undo.Run();
@@ -243,13 +292,8 @@ Routine TutorialManager::Stage3() {
     Dim();
     Ref<GameObject> equipBTN = FindActive("EquipBTN");
     if (missing(equipBTN.get(), "the card popup's \"EquipBTN\"")) co_return;
-    Lift(equipBTN.get(), kLiftOrder);
-    co_await WaitForSeconds(kStep);
-    if (missing(equipBTN.get(), "the card popup's \"EquipBTN\"")) co_return;
-    if (missing(FingerOn(equipBTN.get()), "the finger pointer")) co_return;
-    co_await WaitForSeconds(kStep);
-    if (missing(equipBTN.get(), "the card popup's \"EquipBTN\"")) co_return;
-    Lift(equipBTN.get(), kTapOrder);
+    co_await RaiseAndPoint(*this, kStage, equipBTN, "the card popup's \"EquipBTN\"", Pointing().Dwell(), undo, on);
+    if (!on) co_return;
     co_await WaitUntil([] { return CardDeckInfoPopUp::Instance() == nullptr; });
     Fade(true, false, 0);
     CloseArrow(false);
@@ -339,13 +383,10 @@ Routine TutorialManager::Stage4(bool full) {
     Dim();
     Ref<GameObject> campaingBTN = FindActive("CampaingBTN");
     if (missing(campaingBTN.get(), "the menu's \"CampaingBTN\"")) co_return;
-    Lift(campaingBTN.get(), kLiftOrder);
-    co_await WaitForSeconds(kStep);
-    if (missing(ChildAt(campaingBTN.get(), 1), "child 1 of the menu's \"CampaingBTN\"")) co_return;
-    if (missing(FingerOn(ChildAt(campaingBTN.get(), 1)), "the finger pointer")) co_return;
-    co_await WaitForSeconds(kStep);
-    if (missing(campaingBTN.get(), "the menu's \"CampaingBTN\"")) co_return;
-    Lift(campaingBTN.get(), kTapOrder);
+    bool on = false;
+    co_await RaiseAndPoint(*this, kStage, campaingBTN, "the menu's \"CampaingBTN\"", Pointing().AtChild(1).Dwell(),
+                           undo, on);
+    if (!on) co_return;
     co_await WaitUntil([campaingBTN] { return MapController::instance || !campaingBTN; });
     if (missing(MapController::instance.get(), "the campaign map")) co_return;
     Unlift(campaingBTN.get());
@@ -358,11 +399,9 @@ Routine TutorialManager::Stage4(bool full) {
     Ref<GameObject> episodeController =
         ChildAt(FindActive("EpisodeController/Levels"), PlayerData::MaxReachedLevelZeroBased());
     if (missing(episodeController.get(), "the current level's button under \"EpisodeController/Levels\"")) co_return;
-    Lift(episodeController.get(), kLiftOrder);
-    co_await WaitForSeconds(kStep);
-    if (missing(ChildAt(episodeController.get(), 1), "child 1 of the level button")) co_return;
-    if (missing(FingerOn(ChildAt(episodeController.get(), 1), AnimTypes::Default, true), "the finger pointer")) co_return;
-    Lift(episodeController.get(), kTapOrder);
+    co_await RaiseAndPoint(*this, kStage, episodeController, "the level button", Pointing().AtChild(1).Reversed(), undo,
+                           on);
+    if (!on) co_return;
     co_await WaitUntil(
         [episodeController] { return DungeonInfoPopUpController::instance || !episodeController; });
     if (missing(DungeonInfoPopUpController::instance.get(), "the level popup")) co_return;
@@ -376,11 +415,8 @@ Routine TutorialManager::Stage4(bool full) {
     if (PlayerData::GetStamina() == 0) PlayerData::AddResource(GameSetting::ResourceType::Stamina, 1);
     Ref<GameObject> playBTN = FindActive("PlayBTN");
     if (missing(playBTN.get(), "the level popup's \"PlayBTN\"")) co_return;
-    Lift(playBTN.get(), kLiftOrder);
-    co_await WaitForSeconds(kStep);
-    if (missing(playBTN.get(), "the level popup's \"PlayBTN\"")) co_return;
-    if (missing(FingerOn(playBTN.get()), "the finger pointer")) co_return;
-    Lift(playBTN.get(), kTapOrder);
+    co_await RaiseAndPoint(*this, kStage, playBTN, "the level popup's \"PlayBTN\"", {}, undo, on);
+    if (!on) co_return;
     // The play button answers with a message popup instead of a battle when the level cannot be
     // paid or the roster is full; that popup would sit under the dim.
     co_await WaitUntil([playBTN] { return InBattle() || MessagePopUpOpen() || !playBTN; });
@@ -465,33 +501,7 @@ Routine TutorialManager::Stage4(bool full) {
     }
 
     Dim();
-    co_await WaitForSeconds(kStep);
-    GameObject* target = FindActive("FindTarget");
-    if (missing(target, "the battle's \"FindTarget\"")) co_return;
-    if (missing(TextAt(target, "TutorialStages2to5.Stage_4.Text_5", true), "the help bubble")) co_return;
-    co_await WaitForSeconds(kStep);
-    co_await Next();
-
-    Close();
-    Undim();
-    Hide(false, false);
-    co_await WaitUntil([] { return GameController::instance() != nullptr || !InBattle(); });
-    co_await WaitUntil([] {
-        GameController* game = GameController::instance();
-        return (game && game->CheckGameWin()) || !InBattle();
-    });
-    if (!InBattle()) {
-        AbortStage(kStage, "a won battle (the player left the battle)");
-        co_return;
-    }
-    Save();  // the goal
-    co_await WaitUntil([] { return VictoryPopUpController::instance || !InBattle(); });
-    {
-        Ref<VictoryPopUpController> victory = VictoryPopUpController::instance;
-        co_await WaitUntil([victory] { return !victory || victory->Complete(); });
-    }
-    UpdateStage();
-    AnalyticsManager::LogTutorialStepFinished(GetID(kStage));
+    co_await ReadThenWin(*this, kStage, "TutorialStages2to5.Stage_4.Text_5", undo);
 }
 
 // ------------------------------------------------------------------ stage 5: summoning
@@ -514,14 +524,10 @@ Routine TutorialManager::Stage5() {
     Hide(true, false);  // stays on into stage 6
     Ref<GameObject> summonBTN = FindActive("SummonBTN");
     if (missing(summonBTN.get(), "the menu's \"SummonBTN\"")) co_return;
-    Lift(summonBTN.get(), kLiftOrder);
-    co_await WaitForSeconds(kStep);
-    if (missing(summonBTN.get(), "the menu's \"SummonBTN\"")) co_return;
-    if (missing(FingerOn(summonBTN.get()), "the finger pointer")) co_return;
-    if (missing(TextAt(FirstPointer(), "TutorialStages2to5.Stage_5.Text_1"), "the help bubble")) co_return;
-    co_await WaitForSeconds(kStep);
-    if (missing(summonBTN.get(), "the menu's \"SummonBTN\"")) co_return;
-    Lift(summonBTN.get(), kTapOrder);
+    bool on = false;
+    co_await RaiseAndPoint(*this, kStage, summonBTN, "the menu's \"SummonBTN\"",
+                           Pointing().Bubble("TutorialStages2to5.Stage_5.Text_1").Dwell(), undo, on);
+    if (!on) co_return;
     co_await WaitUntil([summonBTN] { return SummoningPopUpController::Instance() != nullptr || !summonBTN; });
     if (missing(SummoningPopUpController::Instance(), "the summoning menu")) co_return;
     Unlift(summonBTN.get());
@@ -559,11 +565,8 @@ Routine TutorialManager::Stage5() {
     Dim();
     Ref<GameObject> buyBTN = FindActive("BuyBTN_L");
     if (missing(buyBTN.get(), "the offer's \"BuyBTN_L\"")) co_return;
-    Lift(buyBTN.get(), kLiftOrder);
-    co_await WaitForSeconds(kStep);
-    if (missing(buyBTN.get(), "the offer's \"BuyBTN_L\"")) co_return;
-    if (missing(FingerOn(buyBTN.get()), "the finger pointer")) co_return;
-    Lift(buyBTN.get(), kTapOrder);
+    co_await RaiseAndPoint(*this, kStage, buyBTN, "the offer's \"BuyBTN_L\"", {}, undo, on);
+    if (!on) co_return;
     co_await TapAs(buyBTN.get(), "BuyBTN_L");
     if (missing(buyBTN.get(), "the offer's \"BuyBTN_L\" (gone before its tap)")) co_return;
     Unlift(buyBTN.get());

@@ -120,6 +120,21 @@ Routine PointToTap(TutorialManager& g, int stage, Ref<GameObject> control, std::
     on = true;
 }
 
+// A stage's opening in the menu: marked started, then (unless another stage hands its overlay
+// over) the menu's cover waited out and the hide layer on, and the dim.
+Routine OpenInMenu(TutorialManager& g, int stage, bool full) {
+    AnalyticsManager::LogTutorialStepStart(g.GetID(stage));
+    g.SetStage(stage, 1);
+    co_await WaitUntil(InMenu);
+    if (full) {
+        co_await g.AntiTapWait();
+        co_await WaitForSeconds(kStep);
+        g.Hide(true, false);
+    }
+    co_await WaitForSeconds(kStep);
+    g.Dim();
+}
+
 bool PopUpOpen() { return CardDeckInfoPopUp::Instance() != nullptr; }
 bool Gone(const Ref<GameObject>& o) { return !o; }
 bool GoneOrInactive(const Ref<GameObject>& o) { return !o || !o->activeSelf(); }
@@ -130,17 +145,7 @@ bool GoneOrInactive(const Ref<GameObject>& o) { return !o || !o->activeSelf(); }
 Routine TutorialManager::Stage6(bool full) {
     constexpr int kStage = 6;
     bool on = true;  // cleared by a lesson helper that stopped the stage
-    AnalyticsManager::LogTutorialStepStart(GetID(kStage));
-    SetStage(kStage, 1);
-    co_await WaitUntil(InMenu);
-    if (full) {
-        co_await AntiTapWait();
-        co_await WaitForSeconds(kStep);
-        Hide(true, false);
-    }
-    co_await WaitForSeconds(kStep);
-
-    Dim();
+    co_await OpenInMenu(*this, kStage, full);
     Ref<GameObject> deckBTN = Need(Find("DeckBTN"), kStage, "the menu's \"DeckBTN\"");
     if (!deckBTN) co_return;
     co_await PointToTap(*this, kStage, deckBTN, "the deck button", "TutorialStages6to8.Stage_6.Text_1", true, on);
@@ -241,17 +246,7 @@ Routine TutorialManager::Stage6(bool full) {
 Routine TutorialManager::Stage7(bool full) {
     constexpr int kStage = 7;
     bool on = true;  // cleared by a lesson helper that stopped the stage
-    AnalyticsManager::LogTutorialStepStart(GetID(kStage));
-    SetStage(kStage, 1);
-    co_await WaitUntil(InMenu);
-    if (full) {
-        co_await AntiTapWait();
-        co_await WaitForSeconds(kStep);
-        Hide(true, false);
-    }
-    co_await WaitForSeconds(kStep);
-
-    Dim();
+    co_await OpenInMenu(*this, kStage, full);
     Ref<GameObject> campaingBTN = Need(Find("CampaingBTN"), kStage, "the menu's \"CampaingBTN\"");
     if (!campaingBTN) co_return;
     Lift(campaingBTN.get(), kLiftOrder);
@@ -347,15 +342,7 @@ Routine TutorialManager::Stage7(bool full) {
 Routine TutorialManager::Stage8() {
     constexpr int kStage = 8;
     bool on = true;  // cleared by a lesson helper that stopped the stage
-    AnalyticsManager::LogTutorialStepStart(GetID(kStage));
-    SetStage(kStage, 1);
-    co_await WaitUntil(InMenu);
-    co_await AntiTapWait();
-    co_await WaitForSeconds(kStep);
-    Hide(true, false);
-    co_await WaitForSeconds(kStep);
-
-    Dim();
+    co_await OpenInMenu(*this, kStage, true);
     Ref<GameObject> deckBTN = Need(Find("DeckBTN"), kStage, "the menu's \"DeckBTN\"");
     if (!deckBTN) co_return;
     co_await PointToTap(*this, kStage, deckBTN, "the deck button", "TutorialStages6to8.Stage_8.Text_1", true, on);
