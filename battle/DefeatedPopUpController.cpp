@@ -8,6 +8,7 @@
 #include "app/ShellLinks.h"
 #include "app/SoundManager.h"
 #include "battle/GameController.h"
+#include "battle/EndPopUpBeats.h"
 #include "battle/LootRow.h"
 #include "battle/RevivePopUpController.h"
 #include "data/AssetsManager.h"
@@ -129,45 +130,25 @@ void DefeatedPopUpController::ShowStage_1() {
 void DefeatedPopUpController::ShowStage_2() {
     if (GameObject* fx = particlesFX.get()) fx->SetActive(true);
     SoundManager::PlaySounds("2_star", 1.0f, 1.0f);
-    ui::Label* title = defeatedText.get();
-    if (!title) {
-        ShowStage_3();
-        return;
-    }
-    title->gameObject()->SetActive(true);
-    Keep(ui::Fade(*title, 1.0f, 0.25f).SetDelay(0.1f));
     Ref<DefeatedPopUpController> self(this);
-    Keep(tw::Scale(title->gameObject()->transform(), 1.0f, 0.25f)
-             .SetDelay(0.1f)
-             .SetEase(Ease::OutElastic, kElasticAmplitude, kElasticPeriod))
-        .OnComplete([self] {
-            if (self) self->ShowStage_3();
-        });
+    EndPopUpBeats::TitleIn(defeatedText.get(), tweens, [self] {
+        if (self) self->ShowStage_3();
+    });
 }
 
 void DefeatedPopUpController::ShowStage_3() {
-    if (ui::Image* f = fade.get()) Keep(ui::Fade(*f, 0.0f, 0.75f).SetDelay(2.0f));
     Ref<DefeatedPopUpController> self(this);
-    if (ui::CanvasGroup* back = background.get()) {
-        Keep(ui::Fade(*back, 1.0f, 0.75f).SetDelay(2.0f)).OnComplete([self] {
-            if (self) self->ShowStage_4();
-        });
-    } else {
-        ShowStage_4();
-    }
+    EndPopUpBeats::BackdropIn(fade.get(), background.get(), tweens, [self] {
+        if (self) self->ShowStage_4();
+    });
 }
 
 void DefeatedPopUpController::ShowStage_4() {
     SoundManager::PlaySounds("Pop_down", 1.0f, 1.0f);
     Ref<DefeatedPopUpController> self(this);
-    if (ui::RectTransform* r = ribbon.get()) {
-        Keep(ui::AnchorPosY(*r, kRibbonY, 0.7f).SetEase(Ease::OutElastic, kElasticAmplitude, kElasticPeriod))
-            .OnComplete([self] {
-                if (self) self->ShowStage_5();
-            });
-    } else {
-        ShowStage_5();
-    }
+    EndPopUpBeats::RibbonDown(ribbon.get(), kRibbonY, tweens, [self] {
+        if (self) self->ShowStage_5();
+    });
 }
 
 void DefeatedPopUpController::ShowStage_5() {

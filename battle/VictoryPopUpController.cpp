@@ -6,6 +6,7 @@
 #include "app/LocalizationManager.h"
 #include "app/ShellLinks.h"
 #include "app/SoundManager.h"
+#include "battle/EndPopUpBeats.h"
 #include "battle/LootRow.h"
 #include "data/AssetsManager.h"
 #include "data/PlayerData.h"
@@ -95,45 +96,25 @@ void VictoryPopUpController::Stage_2() {
 
 void VictoryPopUpController::Stage_3() {
     SoundManager::PlaySounds("2_star", 1.0f, 1.0f);
-    ui::Label* title = vicroryText.get();
-    if (!title) {
-        Stage_4();
-        return;
-    }
-    title->gameObject()->SetActive(true);
-    Keep(ui::Fade(*title, 1.0f, 0.25f).SetDelay(0.1f));
     Ref<VictoryPopUpController> self(this);
-    Keep(tw::Scale(title->gameObject()->transform(), 1.0f, 0.25f)
-             .SetDelay(0.1f)
-             .SetEase(Ease::OutElastic, kElasticAmplitude, kElasticPeriod))
-        .OnComplete([self] {
-            if (self) self->Stage_4();
-        });
+    EndPopUpBeats::TitleIn(vicroryText.get(), tweens, [self] {
+        if (self) self->Stage_4();
+    });
 }
 
 void VictoryPopUpController::Stage_4() {
-    if (ui::Image* f = fade.get()) Keep(ui::Fade(*f, 0.0f, 0.75f).SetDelay(2.0f));
     Ref<VictoryPopUpController> self(this);
-    if (ui::CanvasGroup* back = background.get()) {
-        Keep(ui::Fade(*back, 1.0f, 0.75f).SetDelay(2.0f)).OnComplete([self] {
-            if (self) self->Stage_5();
-        });
-    } else {
-        Stage_5();
-    }
+    EndPopUpBeats::BackdropIn(fade.get(), background.get(), tweens, [self] {
+        if (self) self->Stage_5();
+    });
 }
 
 void VictoryPopUpController::Stage_5() {
     SoundManager::PlaySounds("Pop_down", 1.0f, 1.0f);
     Ref<VictoryPopUpController> self(this);
-    if (ui::RectTransform* r = ribbon.get()) {
-        Keep(ui::AnchorPosY(*r, kRibbonY, 0.7f).SetEase(Ease::OutElastic, kElasticAmplitude, kElasticPeriod))
-            .OnComplete([self] {
-                if (self) self->Stage_6();
-            });
-    } else {
-        Stage_6();
-    }
+    EndPopUpBeats::RibbonDown(ribbon.get(), kRibbonY, tweens, [self] {
+        if (self) self->Stage_6();
+    });
 }
 
 void VictoryPopUpController::Stage_6() {
