@@ -22,9 +22,6 @@
 #include "battle/GameAssetsManager.h"
 #include "battle/GameController.h"
 #include "battle/GameSceneController.h"
-#include "data/DataHooks.h"
-#include "data/SpriteStorage.h"
-#include "platform/assets/BundleSpriteLookup.h"
 #include "platform/assets/TextureLoader.h"
 #include "platform/render/DrawListBuilder.h"
 #include "platform/render/Fonts.h"
@@ -35,7 +32,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutFile.h"
 #include "tests/support/BattleDriver.h"
-#include "tests/support/OffscreenShot.h"
+#include "tests/support/HeadlessShotFixture.h"
 
 namespace runemarch::test {
 namespace {
@@ -45,28 +42,8 @@ namespace ui = platform::ui;
 using platform::engine::GameObject;
 using platform::engine::Vec3;
 
-class BattleSceneTest : public ::testing::Test, protected OffscreenShot {
+class BattleSceneTest : public HeadlessShotFixture {
 protected:
-    BattleSceneTest() {
-        ui::Screen::Set(540, 960);
-        ui::FontMetrics::Install(&metrics);
-        auto bundle = platform::assets::AssetBundle::LoadFromFile(SpriteStorage::BundlePath());
-        sprites.SetBundle(bundle);
-        ui::AssetLinks::sprites = &sprites;
-        DataHooks::openSpriteBundle = [bundle] { SpriteStorage::Setup(bundle); };
-        // Card pictures arrive through the texture loader, pumped each frame as in the game.
-        platform::assets::Install(game().engine());
-    }
-    ~BattleSceneTest() override {
-        headless.reset();
-        ui::FontMetrics::Install(nullptr);
-        SpriteStorage::ResetStatics();
-        DataHooks::openSpriteBundle = nullptr;
-        AppManager::mode = 3;
-    }
-
-    TestGame& game() { return headless->game(); }
-
     // The opening deal is over and every card has settled.
     bool WaitForDeal() {
         // The opening holds the turn closed from its first frame until every card has settled.
@@ -165,9 +142,6 @@ protected:
         }
     }
 
-    platform::system::LogCapture log;
-    platform::assets::BundleSpriteLookup sprites;
-    std::unique_ptr<HeadlessGame> headless = std::make_unique<HeadlessGame>();
 };
 
 TEST_F(BattleSceneTest, FirstBattleDealsOntoTheModeThreeField) {

@@ -13,9 +13,6 @@
 #include "battle/RevivePopUpController.h"
 #include "battle/VictoryPopUpController.h"
 #include "data/CampaignData.h"
-#include "data/DataHooks.h"
-#include "data/SpriteStorage.h"
-#include "platform/assets/BundleSpriteLookup.h"
 #include "platform/assets/TextureLoader.h"
 #include "platform/render/DrawListBuilder.h"
 #include "platform/render/Fonts.h"
@@ -24,7 +21,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 #include "tests/support/BattleDriver.h"
-#include "tests/support/OffscreenShot.h"
+#include "tests/support/HeadlessShotFixture.h"
 
 namespace runemarch::test {
 namespace {
@@ -34,29 +31,10 @@ namespace ui = platform::ui;
 using platform::engine::GameObject;
 using platform::engine::Vec2;
 
-class EndPopUpScreenshotTest : public ::testing::Test, protected OffscreenShot {
+class EndPopUpScreenshotTest : public HeadlessShotFixture {
 protected:
     // Canvas units per window pixel at 540 x 960 against the 1080 x 1920 reference.
     static constexpr float kPixelsPerUnit = 0.5f;
-
-    EndPopUpScreenshotTest() {
-        ui::Screen::Set(540, 960);
-        ui::FontMetrics::Install(&metrics);
-        auto bundle = platform::assets::AssetBundle::LoadFromFile(SpriteStorage::BundlePath());
-        sprites.SetBundle(bundle);
-        ui::AssetLinks::sprites = &sprites;
-        DataHooks::openSpriteBundle = [bundle] { SpriteStorage::Setup(bundle); };
-        platform::assets::Install(game().engine());
-    }
-    ~EndPopUpScreenshotTest() override {
-        headless.reset();
-        ui::FontMetrics::Install(nullptr);
-        SpriteStorage::ResetStatics();
-        DataHooks::openSpriteBundle = nullptr;
-        AppManager::mode = 3;
-    }
-
-    TestGame& game() { return headless->game(); }
 
     // The window pixel (y down) at an offset in canvas units from an object's centre.
     uint32_t PixelNear(const GameObject* o, Vec2 offset = {0, 0}) {
@@ -78,9 +56,6 @@ protected:
         }
     }
 
-    platform::system::LogCapture log;
-    platform::assets::BundleSpriteLookup sprites;
-    std::unique_ptr<HeadlessGame> headless = std::make_unique<HeadlessGame>();
 };
 
 TEST_F(EndPopUpScreenshotTest, TheVictoryPopUpShowsItsRibbonLootAndContinueButton) {

@@ -18,10 +18,7 @@
 #include "battle/ItemAbilityController.h"
 #include "battle/ItemBase.h"
 #include "battle/ItemController.h"
-#include "data/DataHooks.h"
 #include "data/PlayerData.h"
-#include "data/SpriteStorage.h"
-#include "platform/assets/BundleSpriteLookup.h"
 #include "platform/assets/TextureLoader.h"
 #include "platform/render/DrawListBuilder.h"
 #include "platform/render/Fonts.h"
@@ -31,7 +28,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/support/BattleDriver.h"
-#include "tests/support/OffscreenShot.h"
+#include "tests/support/HeadlessShotFixture.h"
 
 namespace runemarch::test {
 namespace {
@@ -42,26 +39,8 @@ using platform::engine::GameObject;
 using platform::engine::Vec3;
 using GT = GameSetting::GroupTypes;
 
-class ItemBarSceneTest : public ::testing::Test, protected OffscreenShot {
+class ItemBarSceneTest : public HeadlessShotFixture {
 protected:
-    ItemBarSceneTest() {
-        ui::Screen::Set(540, 960);
-        ui::FontMetrics::Install(&metrics);
-        auto bundle = platform::assets::AssetBundle::LoadFromFile(SpriteStorage::BundlePath());
-        sprites.SetBundle(bundle);
-        ui::AssetLinks::sprites = &sprites;
-        DataHooks::openSpriteBundle = [bundle] { SpriteStorage::Setup(bundle); };
-        platform::assets::Install(game().engine());
-    }
-    ~ItemBarSceneTest() override {
-        headless.reset();
-        ui::FontMetrics::Install(nullptr);
-        SpriteStorage::ResetStatics();
-        DataHooks::openSpriteBundle = nullptr;
-        AppManager::mode = 3;
-    }
-
-    TestGame& game() { return headless->game(); }
     UiDriver& finger() { return headless->ui(); }
 
     // Boots, equips a fire flask (two owned) in the first slot and a healing salve in the third,
@@ -106,9 +85,6 @@ protected:
     static int Channel(uint32_t rgb, int shift) { return int((rgb >> shift) & 0xFF); }
     static int Brightness(uint32_t rgb) { return Channel(rgb, 16) + Channel(rgb, 8) + Channel(rgb, 0); }
 
-    platform::system::LogCapture log;
-    platform::assets::BundleSpriteLookup sprites;
-    std::unique_ptr<HeadlessGame> headless = std::make_unique<HeadlessGame>();
     bool booted = false;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/assets/BundleSpriteLookup.h"
 #include "platform/assets/TextureLoader.h"
 #include "tests/support/BattleDriver.h"
+#include "tests/support/HeadlessShotFixture.h"
 #include "tests/support/OffscreenShot.h"
 #include "tests/support/ShellFixture.h"
 #include "tutorial/TutorialManager.h"
@@ -512,23 +513,11 @@ TEST_F(TutorialCoreTest, PointersAimAtAControlsMiddleAndBubblesAtAPointerNeverCo
 namespace runemarch::test {
 namespace {
 
-class TutorialShotTest : public ::testing::Test, protected OffscreenShot {
+class TutorialShotTest : public HeadlessShotFixture {
 protected:
-    TutorialShotTest() {
-        platform::ui::Screen::Set(540, 960);
-        platform::ui::FontMetrics::Install(&metrics);
-        auto bundle = platform::assets::AssetBundle::LoadFromFile(SpriteStorage::BundlePath());
-        sprites.SetBundle(bundle);
-        platform::ui::AssetLinks::sprites = &sprites;
-        DataHooks::openSpriteBundle = [bundle] { SpriteStorage::Setup(bundle); };
-        platform::assets::Install(headless->game().engine());
-        TutorialManager::ResetStatics();
-    }
+    TutorialShotTest() { TutorialManager::ResetStatics(); }
     ~TutorialShotTest() override {
         headless.reset();
-        platform::ui::FontMetrics::Install(nullptr);
-        SpriteStorage::ResetStatics();
-        DataHooks::openSpriteBundle = nullptr;
         TutorialManager::ResetStatics();
     }
     // The pixel (y down) of a point of the guide's canvas, given relative to its centre.
@@ -537,8 +526,6 @@ protected:
     }
     uint32_t Rgb(std::pair<int, int> p) const { return shot.PixelAt(p.first, p.second) >> 8; }
 
-    platform::assets::BundleSpriteLookup sprites;
-    std::unique_ptr<HeadlessGame> headless = std::make_unique<HeadlessGame>();
 };
 
 TEST_F(TutorialShotTest, AnArrowAndABubbleOverTheDimmedBattle) {
