@@ -45,9 +45,9 @@ public:
     Ref<platform::ui::Image> cardEffectUI;
     platform::tween::Tween effectTween;
 
-    // Activates that effect's object and plays its systems, making the effect first if this is
-    // its kind's first play (a kind with no effect or template: nothing). A card given to
-    // Destroy makes no new effect.
+    // Activates that effect's object and plays its systems, making the effect first when its kind
+    // has none (its first play, or an effect that removed itself); a kind with no effect and no
+    // template: nothing. A card given to Destroy makes no new effect.
     void PlayFX(FXType type);
     void SetEffectImage(GameSetting::DamageTypes type);
     void SetEffectImageDead();
