@@ -1,7 +1,10 @@
 #include "battle/CardFXController.h"
 
+#include <algorithm>
+
 #include "battle/CardViewLinks.h"
 #include "battle/ParticlePlay.h"
+#include "platform/system/Log.h"
 
 namespace runemarch {
 
@@ -10,12 +13,43 @@ namespace tween = platform::tween;
 namespace ui = platform::ui;
 
 void CardFXController::PlayFX(FXType type) {
-    const auto index = static_cast<size_t>(type);
-    if (index >= FX.size()) return;
-    ParticlePlay* effect = FX[index].get();
+    ParticlePlay* effect = EffectOf(static_cast<size_t>(type));
     if (!effect) return;
     effect->gameObject()->SetActive(true);
     effect->PlayAll();
+}
+
+ParticlePlay* CardFXController::EffectOf(size_t index) {
+    if (index < FX.size())
+        if (ParticlePlay* made = FX[index].get()) return made;
+    if (index >= fxPrefabs.size() || !fxPrefabs[index]) return nullptr;
+    engine::GameObject* root = fxRoot.get();
+    // A dying card's tree is skipped by every walk and goes at the end of the frame: an effect
+    // made under it now would never be seen.
+    if (!root || root->destroyPending()) return nullptr;
+    engine::Engine& e = engine::Engine::Current();
+    e.BeginBuild();
+    engine::GameObject* made = fxPrefabs[index]->Build(root);
+    e.EndBuild();
+    if (!made) return nullptr;
+    auto* play = made->GetComponent<ParticlePlay>();
+    if (!play) {
+        platform::system::LogError("CardFXController: the effect template '" + fxPrefabs[index]->TemplateName() +
+                                   "' has no ParticlePlay on its root");
+        engine::Destroy(made);
+        return nullptr;
+    }
+    // Before the first made effect of a later kind, so that two effects playing at once overlap
+    // in kind order, whichever was made first.
+    for (size_t later = index + 1; later < FX.size(); ++later)
+        if (ParticlePlay* other = FX[later].get())
+            if (other->gameObject()->parent() == root) {
+                made->SetSiblingIndex(other->gameObject()->GetSiblingIndex());
+                break;
+            }
+    if (FX.size() <= index) FX.resize(std::max<size_t>(index + 1, kFXCount));
+    FX[index] = play;
+    return play;
 }
 
 void CardFXController::SetEffectImage(GameSetting::DamageTypes type) {
@@ -67,6 +101,8 @@ void CardFXController::OnDestroy() { effectTween.Kill(); }
 
 void CardFXController::DeclareFields(ui::Fields<CardFXController>& f) {
     f.Add("FX", &CardFXController::FX)
+        .Add("fxRoot", &CardFXController::fxRoot)
+        .Add("fxPrefabs", &CardFXController::fxPrefabs)
         .Add("cardEffect", &CardFXController::cardEffect)
         .Add("cardEffectImage", &CardFXController::cardEffectImage)
         .Add("cardEffectUI", &CardFXController::cardEffectUI);

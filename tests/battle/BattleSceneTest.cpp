@@ -295,14 +295,59 @@ TEST_F(BattleSceneTest, EveryBattleTemplateBuildsWithTheBundlesSprites) {
     }
     game().Step();
     ExpectLayoutsClean();
-    // The card's thirteen effects, one per kind, each a particle player.
     GameObject* card = game().engine().Instantiate(*library.FindTemplate("CardDefault"));
-    auto* fx = card->GetComponent<CardFXController>();
-    ASSERT_NE(fx, nullptr);
-    ASSERT_EQ(fx->FX.size(), size_t(CardFXController::kFXCount));
-    for (const auto& e : fx->FX) EXPECT_TRUE(e) << "an effect without its player";
     EXPECT_NE(card->FindChild("Transform/Canvas/HpPanel/TextHP"), nullptr);
     EXPECT_EQ(card->GetChild(0)->name, "Transform") << "the part a press shrinks";
+}
+
+// The card's thirteen effects, one per kind, are made from their own templates when first played:
+// each under the card's FX, named after its kind, on the FX rectangle, in kind order whatever the
+// order of play. A copy of a live card takes the effects made so far as its own.
+TEST_F(BattleSceneTest, TheCardsEffectsAreMadeOnFirstPlayFromTheirTemplates) {
+    using FXType = CardFXController::FXType;
+    const std::vector<std::string> names = {"DefaultDamage", "PoisonDamage", "FrostDamage", "FireDamage",
+                                            "LightningDamage", "BloodDamage", "Boost", "Deboost", "Grave",
+                                            "Death", "Revive", "Transform", "Summoning"};
+    platform::ui::LayoutLibrary library(std::string(RUNEMARCH_SOURCE_DIR) + "/assets/layouts");
+    GameObject* parent = game().engine().CreateObject("Parent");
+    ui::EnsureRect(parent)->SetSizeDelta({1080, 1920});
+    GameObject* card = game().engine().Instantiate(*library.FindTemplate("CardDefault"), parent);
+    auto* fx = card->GetComponent<CardFXController>();
+    ASSERT_NE(fx, nullptr);
+    GameObject* root = card->FindChild("Transform/Canvas/FX");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(fx->fxRoot.get(), root);
+    EXPECT_EQ(root->childCount(), 0) << "no effect is made with the card";
+    ASSERT_EQ(fx->fxPrefabs.size(), names.size());
+
+    fx->PlayFX(FXType::Death);
+    GameObject* copy = game().engine().Instantiate(card, parent);
+    for (int i = CardFXController::kFXCount - 1; i >= 0; --i) fx->PlayFX(FXType(i));
+    game().Step();
+    ASSERT_EQ(root->childCount(), CardFXController::kFXCount);
+    const ui::Rect want = root->GetComponent<ui::RectTransform>()->rect();
+    for (int i = 0; i < CardFXController::kFXCount; ++i) {
+        SCOPED_TRACE(names[i]);
+        ParticlePlay* play = fx->FX[i].get();
+        ASSERT_NE(play, nullptr);
+        EXPECT_EQ(play->gameObject(), root->GetChild(i));
+        EXPECT_EQ(play->gameObject()->name, names[i]);
+        EXPECT_TRUE(play->GetComponent<ui::ParticleEmitter>()->isPlaying());
+        EXPECT_EQ(play->GetComponent<ui::RectTransform>()->rect(), want);
+        EXPECT_EQ(play->transform().position(), root->transform().position());
+    }
+
+    auto* copied = copy->GetComponent<CardFXController>();
+    GameObject* copiedRoot = copy->FindChild("Transform/Canvas/FX");
+    EXPECT_EQ(copied->fxRoot.get(), copiedRoot);
+    ASSERT_EQ(copiedRoot->childCount(), 1);
+    EXPECT_EQ(copied->FX.at(size_t(FXType::Death)).get(), copiedRoot->GetChild(0)->GetComponent<ParticlePlay>());
+    copied->PlayFX(FXType::DefaultDamage);
+    ASSERT_EQ(copiedRoot->childCount(), 2);
+    EXPECT_EQ(copiedRoot->GetChild(0)->name, "DefaultDamage");
+    EXPECT_EQ(copiedRoot->GetChild(1)->GetComponent<ParticlePlay>(), copied->FX[size_t(FXType::Death)].get());
+    game().engine().Destroy(parent);
+    game().Step();
 }
 
 // From its second build on, a template is copied from a kept original: every template of the game

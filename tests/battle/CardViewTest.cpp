@@ -4,6 +4,7 @@
 // take every call.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "battle/CardFXController.h"
 #include "battle/CardUIController.h"
 #include "battle/ParticlePlay.h"
+#include "platform/system/Log.h"
+#include "platform/ui/LayoutFile.h"
 #include "platform/ui/LayoutGroups.h"
 #include "tests/support/ShellFixture.h"
 
@@ -356,6 +359,100 @@ TEST_F(CardViewTest, PlayFXActivatesThatKindOnly) {
     fx->PlayFX(CardFXController::FXType::FrostDamage);
     for (int i = 0; i < CardFXController::kFXCount; ++i) EXPECT_EQ(effects[i]->activeSelf(), i == 2) << i;
     EXPECT_TRUE(effects[2]->GetComponent<ui::ParticleEmitter>()->isPlaying());
+}
+
+// The card's effects as its template names them: each kind a one-object template, inactive, its
+// player on it. `withPlayer` false: a broken template whose root cannot play.
+class CardEffectsTest : public CardViewTest {
+protected:
+    static constexpr const char* kNames[CardFXController::kFXCount] = {
+        "DefaultDamage", "PoisonDamage", "FrostDamage", "FireDamage", "LightningDamage", "BloodDamage", "Boost",
+        "Deboost", "Grave", "Death", "Revive", "Transform", "Summoning"};
+
+    GameObject* CardWithEffectTemplates(bool withPlayer = true) {
+        GameObject* card = DressedCard();
+        fx->fxRoot = Child(Child(card, "Canvas"), "FX");
+        for (const char* name : kNames) {
+            std::string text = std::string(R"({"name": ")") + name + R"(", "rect": {"size": [260, 340]}, "active": false,
+                "components": [{"type": "ParticleEmitter", "playOnAwake": false, "burstCount": 4})";
+            if (withPlayer)
+                text += std::string(R"(, {"type": "ParticlePlay", "particleFX": [")") + name + R"("], "disable": true})";
+            text += "]}";
+            std::vector<std::string> errors;
+            templates.push_back(ui::ParseLayout(text, std::string(name) + ".json", name, errors));
+            EXPECT_TRUE(errors.empty()) << name;
+            fx->fxPrefabs.push_back(templates.back().get());
+        }
+        return card;
+    }
+
+    std::vector<std::string> EffectNames() const {
+        std::vector<std::string> out;
+        GameObject* root = fx->fxRoot.get();
+        for (int i = 0; i < root->childCount(); ++i)
+            if (!root->GetChild(i)->destroyPending()) out.push_back(root->GetChild(i)->name);
+        return out;
+    }
+
+    std::vector<std::shared_ptr<ui::LayoutTemplate>> templates;
+};
+
+TEST_F(CardEffectsTest, EachKindIsMadeOnItsFirstPlayAndSitsInKindOrder) {
+    using FX = CardFXController::FXType;
+    CardWithEffectTemplates();
+    EXPECT_TRUE(EffectNames().empty()) << "nothing made with the card";
+
+    fx->PlayFX(FX::Death);
+    ParticlePlay* death = fx->FX[size_t(FX::Death)].get();
+    ASSERT_NE(death, nullptr);
+    EXPECT_EQ(death->gameObject()->name, "Death") << "named as the card's other lookups know it, no (Clone)";
+    EXPECT_TRUE(death->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(death->GetComponent<ui::ParticleEmitter>()->isPlaying());
+    EXPECT_EQ(death->particleFX.at(0).get(), death->GetComponent<ui::ParticleEmitter>()) << "plays its own emitter";
+
+    // Kinds made later still draw in kind order, before and after the ones made already.
+    fx->PlayFX(FX::Summoning);
+    fx->PlayFX(FX::DefaultDamage);
+    fx->PlayFX(FX::Grave);
+    EXPECT_EQ(EffectNames(), (std::vector<std::string>{"DefaultDamage", "Grave", "Death", "Summoning"}));
+
+    // A second play of a kind replays the same object, even after it switched itself off.
+    game.AdvanceSeconds(2.0);
+    EXPECT_FALSE(death->gameObject()->activeSelf());
+    fx->PlayFX(FX::Death);
+    EXPECT_EQ(fx->FX[size_t(FX::Death)].get(), death);
+    EXPECT_TRUE(death->gameObject()->activeSelf());
+    EXPECT_EQ(EffectNames().size(), 4u);
+}
+
+TEST_F(CardEffectsTest, NoEffectIsMadeWithoutItsTemplateOrPlayerOrOnADyingCard) {
+    using FX = CardFXController::FXType;
+    {
+        SCOPED_TRACE("a kind the card names no template for");
+        CardWithEffectTemplates();
+        fx->fxPrefabs[size_t(FX::Boost)] = nullptr;
+        fx->fxPrefabs.resize(size_t(FX::Death) + 1);
+        fx->PlayFX(FX::Boost);
+        fx->PlayFX(FX::Summoning);
+        EXPECT_TRUE(EffectNames().empty());
+    }
+    {
+        SCOPED_TRACE("a template whose root has no player");
+        platform::system::LogCapture log;
+        CardWithEffectTemplates(false);
+        fx->PlayFX(FX::Revive);
+        EXPECT_TRUE(log.Contains("CardFXController: the effect template 'Revive' has no ParticlePlay on its root"));
+        EXPECT_TRUE(EffectNames().empty()) << "the half-made effect goes";
+        EXPECT_EQ(fx->FX.size(), 0u);
+    }
+    {
+        SCOPED_TRACE("a card given to Destroy");
+        GameObject* card = CardWithEffectTemplates();
+        engine().Destroy(card);
+        fx->PlayFX(FX::Death);
+        EXPECT_TRUE(EffectNames().empty());
+        game.Step();
+    }
 }
 
 }  // namespace
