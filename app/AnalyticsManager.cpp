@@ -1,6 +1,7 @@
 #include "app/AnalyticsManager.h"
 
 #include <array>
+#include <span>
 
 #include "data/CardData.h"
 #include "data/DeckCard.h"
@@ -172,15 +173,30 @@ void AnalyticsManager::LogStageStart(int32_t stage, int32_t deckPower) {
 }
 
 void AnalyticsManager::LogCardParticipatedInBattle(int32_t stage, DeckCard& card, bool isFriendCard) {
+    LogCardsParticipatedInBattle(stage, std::span<DeckCard>(&card, 1), isFriendCard);
+}
+
+void AnalyticsManager::LogCardsParticipatedInBattle(int32_t stage, std::span<DeckCard> cards, bool isFriendCard) {
     if (!AnalyticsInUse()) return;
-    const CardTypes type = card.GetUnitType();
-    if (type == CardTypes::Boss) return;
-    Send(std::string(KindPrefix(type)) + "_participated_in_battle", std::nullopt,
-         {{"Stage", Text(Lvl(stage))},
-          {"Card", Text(card.Name())},
-          {"Level", Int(card.Level())},
-          {"Rarity", Rarity(card.RarityType())},
-          {isFriendCard ? "Friendly" : "Enemy", Int(1)}});
+    // One set of parameters for the side: the stage and the side stay, each card sets its own.
+    Params params{{"Stage", Text(Lvl(stage))},
+                  {"Card", Text({})},
+                  {"Level", Int(0)},
+                  {"Rarity", Int(0)},
+                  {isFriendCard ? "Friendly" : "Enemy", Int(1)}};
+    ParamValue& name = params.find("Card")->second;
+    ParamValue& level = params.find("Level")->second;
+    ParamValue& rarity = params.find("Rarity")->second;
+    std::string event;
+    for (DeckCard& card : cards) {
+        const CardTypes type = card.GetUnitType();
+        if (type == CardTypes::Boss) continue;
+        event.assign(KindPrefix(type)).append("_participated_in_battle");
+        std::get<std::string>(name).assign(card.Name());
+        level = Int(card.Level());
+        rarity = Rarity(card.RarityType());
+        Send(event, std::nullopt, params);
+    }
 }
 
 void AnalyticsManager::LogStageFinished(int32_t stage, int32_t revivesCount, int32_t deckPower) {

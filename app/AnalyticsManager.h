@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ public:
     // --- battle (stage = the battle's zero-based level number) ---
     static void LogStageStart(int32_t stage, int32_t deckPower);
     static void LogCardParticipatedInBattle(int32_t stage, DeckCard& card, bool isFriendCard);
+    // The same event for each card of one side, in order.
+    static void LogCardsParticipatedInBattle(int32_t stage, std::span<DeckCard> cards, bool isFriendCard);
     static void LogStageFinished(int32_t stage, int32_t revivesCount, int32_t deckPower);
     static void LogStageGrindFinished(int32_t stage);
     static void LogCardBattleWon(int32_t stage, DeckCard& card, bool isFriendCard, int32_t revivesCount);

@@ -186,9 +186,9 @@ void GameController::SetGame() {
     field->GiveFriendsCards(0.15f);
     if (!field->giveFriendCard.IsRunning()) handedOutFriendsCards = true;
 
-    for (DeckCard& c : friendsCards) AnalyticsManager::LogCardParticipatedInBattle(stage, c, true);
+    AnalyticsManager::LogCardsParticipatedInBattle(stage, friendsCards, true);
     AnalyticsManager::LogStageStart(stage, DeckPower());
-    for (DeckCard& c : enemiesCards) AnalyticsManager::LogCardParticipatedInBattle(stage, c, false);
+    AnalyticsManager::LogCardsParticipatedInBattle(stage, enemiesCards, false);
     PlayerData::OnLevelStarted(stage);
     if (stage == 4) TutorialHooks::StartSmall(1);
 }

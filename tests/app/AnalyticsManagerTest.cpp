@@ -244,6 +244,28 @@ TEST_F(AnalyticsTest, TheCatalogue) {
     }
 }
 
+// A side's cards in one call: one event per card in the side's order, each with its own card's
+// values (none left over from the card before), bosses left out.
+TEST_F(AnalyticsTest, ASidesCardsParticipateOneEventEachInOrder) {
+    std::vector<DeckCard> side{DeckCard("Knight", 2, 7, R::R3, GameSetting::GroupTypes::Enemy, 0),
+                               DeckCard("Dragon", 1, 10, R::R5, GameSetting::GroupTypes::Enemy, 0),
+                               DeckCard("Paladin", 1, 4, R::R4, GameSetting::GroupTypes::Enemy, 0),
+                               DeckCard("Archer", 3, 1, R::R1, GameSetting::GroupTypes::Enemy, 0)};
+    AnalyticsManager::LogCardsParticipatedInBattle(4, side, false);
+    const std::optional<double> none;
+    auto event = [&](const char* name, const char* card, int64_t level, int64_t rarity) {
+        return AppEvent{name, none,
+                        P({{"Stage", T("05")}, {"Card", T(card)}, {"Level", I(level)}, {"Rarity", I(rarity)},
+                           {"Enemy", I(1)}})};
+    };
+    EXPECT_EQ(service_.Events(), (std::vector<AppEvent>{event("Unit_participated_in_battle", "Knight", 7, 3),
+                                                        event("Hero_participated_in_battle", "Paladin", 4, 4),
+                                                        event("Unit_participated_in_battle", "Archer", 1, 1)}));
+    service_.Clear();
+    AnalyticsManager::LogCardsParticipatedInBattle(4, {}, true);
+    EXPECT_TRUE(service_.Events().empty());
+}
+
 TEST_F(AnalyticsTest, AClosedGateSendsOnlyTheTutorialCompletion) {
     Wake(false);
     EXPECT_FALSE(AnalyticsManager::AnalyticsInUse());
