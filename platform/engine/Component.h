@@ -23,6 +23,9 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
+    // Told after a component's enabled flag changed, whether or not it has woken (one that never
+    // woke hears no OnEnable or OnDisable of it); null: nobody.
+    static inline void (*enabledChanged)(Component* component) = nullptr;
     bool isActiveAndEnabled() const;
 
     // Registered type name (layout files refer to components by it).
@@ -36,6 +39,8 @@ public:
     struct CloneMap {
         virtual ~CloneMap() = default;
         virtual Object* Map(Object* original) const = 0;
+        // The copy's root (the object the copy was asked for), or null when not told.
+        virtual const GameObject* copyRoot() const { return nullptr; }
         template <class T>
         Ref<T> Remap(const Ref<T>& r) const {
             T* p = r.get();

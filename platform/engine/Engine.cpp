@@ -484,6 +484,7 @@ GameObject* Engine::Copy(const GameObject* original, GameObject* parent) {
     struct Mapper : Component::CloneMap {
         std::vector<const CloneEntry*> slots;
         size_t mask = 0;
+        const GameObject* root = nullptr;
         static size_t Hash(const Object* o) {
             return size_t((reinterpret_cast<uintptr_t>(o) * 0x9E3779B97F4A7C15ull) >> 32);
         }
@@ -498,12 +499,14 @@ GameObject* Engine::Copy(const GameObject* original, GameObject* parent) {
                 slots[i] = &e;
             }
         }
+        const GameObject* copyRoot() const override { return root; }
         Object* Map(Object* o) const override {
             for (size_t i = Hash(o) & mask; slots[i]; i = (i + 1) & mask)
                 if (slots[i]->original == o) return slots[i]->copy;
             return o;
         }
     } mapper(copies);
+    mapper.root = copy;
     for (const CloneEntry& e : copies)
         if (e.component) e.component->OnCloned(mapper);
     EndBuild();

@@ -131,6 +131,17 @@ public:
     // (nor anything built under it): where templates keep an original to copy. Nothing on it
     // wakes, updates or receives a callback; it goes with the engine.
     GameObject* TemplateShelf();
+    // Runs f with a tree on the template shelf reading active as it would in an active scene
+    // (each object by its own active flag), then shelves it again. Nothing wakes and no callback
+    // runs: for work that only reads and writes the tree's fields, such as laying out an
+    // original once. A tree that is not on the shelf runs f as it stands.
+    template <class F>
+    void WithShelvedTreeActive(GameObject* root, F&& f) {
+        const bool shelved = root && root->shelved_ && !root->destroyed_;
+        if (shelved) root->UpdateActiveInHierarchy(true);
+        f();
+        if (shelved) root->UpdateActiveInHierarchy(false);
+    }
     void DontDestroyOnLoad(GameObject* object);
     // Holds Awake and OnEnable back while a tree is being built; the outermost release wakes
     // every root built meanwhile (a nested build is woken with the outermost one).

@@ -86,6 +86,7 @@ void GameObject::SetActive(bool value) {
     bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
     bool was = activeInHierarchy_;
     UpdateActiveInHierarchy(parentActive);
+    if (activeChanged) activeChanged(this);
     if (was == activeInHierarchy_) return;
     if (Engine* e = Engine::CurrentOrNull()) {
         if (activeInHierarchy_) e->OnActivated(this);
@@ -265,6 +266,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
+    if (enabledChanged) enabledChanged(this);
     if (Engine* e = Engine::CurrentOrNull()) e->OnComponentEnabledChanged(this);
 }
 

@@ -83,6 +83,9 @@ public:
     // Told after an object moved to another parent or to another place among its siblings, with
     // the parent it had (the canvas layout listens: both parents lay out again); null: nobody.
     static inline void (*hierarchyChanged)(GameObject* object, GameObject* oldParent) = nullptr;
+    // Told after an object's own active flag changed, whether or not its components have woken
+    // (one that never woke hears no OnEnable or OnDisable of it); null: nobody.
+    static inline void (*activeChanged)(GameObject* object) = nullptr;
     // Counts changes of the tree's shape: an object made, activated or deactivated, moved to
     // another parent or place, a component attached. While it stands still, a list gathered
     // from the tree (the layout pass keeps one during a rebuild) still holds.

@@ -416,8 +416,13 @@ const MethodEntry* FieldTable::FindMethod(std::string_view name) const {
 }
 
 void FieldTable::RemapAll(Component& c, const Component::CloneMap& m) const {
-    for (const auto& f : fields)
-        if (f.remap) f.remap(c, m);
+    if (remappedOf_ != fields.size()) {
+        remapped_.clear();
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].remap) remapped_.push_back(uint32_t(i));
+        remappedOf_ = fields.size();
+    }
+    for (uint32_t i : remapped_) fields[i].remap(c, m);
 }
 
 }  // namespace runemarch::platform::ui

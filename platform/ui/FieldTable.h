@@ -324,6 +324,12 @@ struct FieldTable {
     const FieldEntry* FindField(std::string_view name) const;
     const MethodEntry* FindMethod(std::string_view name) const;
     void RemapAll(Component& c, const Component::CloneMap& m) const;
+
+private:
+    // The fields with a remap step, listed once the table stops growing (most fields of a copy
+    // hold plain values and have none).
+    mutable std::vector<uint32_t> remapped_;
+    mutable size_t remappedOf_ = size_t(-1);
 };
 
 // The table of a registered type, or nullptr.

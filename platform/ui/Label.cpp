@@ -15,6 +15,7 @@ public:
 
 FallbackMetrics g_fallback;
 FontMetrics* g_metrics = nullptr;
+uint64_t g_metricsGeneration = 0;
 
 size_t Utf8Length(unsigned char lead) {
     if (lead < 0x80) return 1;
@@ -49,8 +50,10 @@ std::string_view Unquote(std::string_view v) {
 FontMetrics& FontMetrics::Current() { return g_metrics ? *g_metrics : g_fallback; }
 void FontMetrics::Install(FontMetrics* metrics) {
     g_metrics = metrics;
+    ++g_metricsGeneration;
     LayoutRebuilder::MarkAllForRebuild();  // every text measures differently now
 }
+uint64_t FontMetrics::generation() { return g_metricsGeneration; }
 
 std::vector<TextRun> ParseRichText(std::string_view text, Color base, bool richText) {
     std::vector<TextRun> runs;

@@ -40,6 +40,8 @@ public:
     // the size wide, lines as high as the size).
     static FontMetrics& Current();
     static void Install(FontMetrics* metrics);  // nullptr restores the fallback
+    // Counts the installs: a layout measured before the last one measured other glyphs.
+    static uint64_t generation();
 };
 
 class Label final : public Graphic, public ILayoutElement, public LayoutWatched {

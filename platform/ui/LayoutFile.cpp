@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "platform/system/Log.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutGroups.h"
 
 namespace runemarch::platform::ui {
 
@@ -417,7 +419,10 @@ GameObject* LayoutTemplate::CopyOfOriginal(GameObject* parent) const {
     if (!engine) return nullptr;
     const void* links[3] = {AssetLinks::sprites, AssetLinks::templates, AssetLinks::assets};
     GameObject* kept = original_.root.get();
-    if (kept && (kept->root() != engine->TemplateShelf() || !std::equal(links, links + 3, original_.links))) {
+    // An original laid out with other glyphs is built again rather than laid out once more: a
+    // copy is laid out as a fresh build would be.
+    if (kept && (kept->root() != engine->TemplateShelf() || !std::equal(links, links + 3, original_.links) ||
+                 original_.metrics != FontMetrics::generation())) {
         engine->Destroy(kept);
         original_.root.reset();
         kept = nullptr;
@@ -437,7 +442,10 @@ GameObject* LayoutTemplate::CopyOfOriginal(GameObject* parent) const {
             return nullptr;
         }
         kept = r.roots.front();
+        // Laid out once here, in its own right: its copies come out laid out.
+        LayoutPass::LayOutOriginal(kept);
         original_.root = kept;
+        original_.metrics = FontMetrics::generation();
         std::copy(links, links + 3, original_.links);
     }
     return engine->Copy(kept, parent);

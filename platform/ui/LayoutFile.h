@@ -44,7 +44,8 @@ Json SaveLayout(const std::vector<const GameObject*>& roots, std::vector<std::st
 // order, fields and wake. Only a template whose build gave no error, with one root that does
 // not stretch with its parent (so it lays out the same under any parent) and only copyable
 // components keeps an original; the others build from the document every time. The original
-// is dropped when the asset links it resolved against are replaced.
+// is dropped when the asset links it resolved against, or the font metrics, are replaced. The
+// original is laid out once when kept, so a copy comes out laid out (LayoutRebuilder.h).
 class LayoutTemplate final : public engine::Template {
 public:
     LayoutTemplate(std::string name, std::string file, Json document)
@@ -68,6 +69,7 @@ private:
     struct Original {
         engine::Ref<GameObject> root;
         const void* links[3] = {nullptr, nullptr, nullptr};
+        uint64_t metrics = 0;  // the font metrics its layout measured with (FontMetrics::generation)
         int builds = 0;
         bool refused = false;
     };

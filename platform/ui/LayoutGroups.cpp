@@ -457,14 +457,55 @@ void ContentSizeFitter::DeclareFields(Fields<ContentSizeFitter>& f) {
 
 namespace {
 
+// A set of objects for one pass: open addressing in one block (the first pass of a new screen
+// marks every object it made).
+class ObjectSet {
+public:
+    explicit ObjectSet(size_t expected) {
+        size_t n = 16;
+        while (n < expected * 2) n *= 2;
+        slots_.assign(n, nullptr);
+    }
+    // True when the object was not in the set yet.
+    bool Insert(const GameObject* o) {
+        for (size_t i = Start(o);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i] == o) return false;
+            if (!slots_[i]) {
+                slots_[i] = o;
+                return true;
+            }
+        }
+    }
+    bool Contains(const GameObject* o) const {
+        for (size_t i = Start(o);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i] == o) return true;
+            if (!slots_[i]) return false;
+        }
+    }
+
+private:
+    size_t Start(const GameObject* o) const {
+        return size_t((reinterpret_cast<uintptr_t>(o) * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
+    }
+    std::vector<const GameObject*> slots_;
+};
+
 void RefreshRects(GameObject* o) {
     if (auto* r = RectOf(o)) r->Refresh();
     for (const auto& ch : o->children()) RefreshRects(ch.get());
 }
 
-void CalcInputs(GameObject* o, int axis) {
+// Laid-out copies that a rebuild of a subtree around them leaves alone (LayoutRebuilder.h): their
+// layout depends on nothing outside them, so the rebuild only places their rectangles.
+struct Fences {
+    const ObjectSet* set = nullptr;
+    bool Around(const GameObject* o) const { return set && set->Contains(o); }
+};
+
+void CalcInputs(GameObject* o, int axis, Fences fences) {
     if (!o->activeInHierarchy()) return;
-    for (const auto& ch : o->children()) CalcInputs(ch.get(), axis);
+    for (const auto& ch : o->children())
+        if (!fences.Around(ch.get())) CalcInputs(ch.get(), axis, fences);
     ForEachComponent(o, [&](Component* c) {
         auto* e = FacetsOf(c).element(c);
         if (!e || !c->isActiveAndEnabled()) return;
@@ -473,7 +514,7 @@ void CalcInputs(GameObject* o, int axis) {
     });
 }
 
-void Control(GameObject* o, int axis) {
+void Control(GameObject* o, int axis, Fences fences) {
     if (!o->activeInHierarchy()) return;
     if (RectOf(o)) {
         // Fitters size their own rect first, then groups place the children (the second round
@@ -495,7 +536,8 @@ void Control(GameObject* o, int axis) {
         run(true);
         if (groups) run(false);
     }
-    for (size_t i = 0; i < o->children().size(); ++i) Control(o->children()[i].get(), axis);
+    for (size_t i = 0; i < o->children().size(); ++i)
+        if (GameObject* ch = o->children()[i].get(); !fences.Around(ch)) Control(ch, axis, fences);
 }
 
 // A rebuild's view of its subtree, gathered by the walk that refreshes the rects: the active
@@ -525,6 +567,7 @@ struct GatheredLayout {
     std::vector<Node> nodes;
     std::vector<Element> elements;
     std::vector<Controller> controllers;
+    Fences fences;
 
     void Gather(GameObject* o) {
         if (auto* r = RectOf(o)) r->Refresh();
@@ -547,6 +590,11 @@ struct GatheredLayout {
         for (const auto& ch : o->children()) {
             if (!active) {
                 RefreshRects(ch.get());
+                continue;
+            }
+            if (fences.Around(ch.get())) {
+                // Placed in this rectangle; its own size and inside are its own.
+                if (auto* r = RectOf(ch.get())) r->Refresh();
                 continue;
             }
             Gather(ch.get());
@@ -593,18 +641,19 @@ struct GatheredLayout {
     }
 };
 
-void Rebuild(GameObject* root) {
+void Rebuild(GameObject* root, Fences fences = {}) {
     const uint64_t shape = GameObject::treeEdits;
     GatheredLayout g;
+    g.fences = fences;
     g.Gather(root);
     for (int axis = 0; axis < 2; ++axis) {
         if (GameObject::treeEdits != shape) {
-            CalcInputs(root, axis);
-            Control(root, axis);
+            CalcInputs(root, axis, fences);
+            Control(root, axis, fences);
             continue;
         }
         if (!g.nodes.empty()) g.Inputs(0, axis);
-        if (GameObject::treeEdits != shape) Control(root, axis);
+        if (GameObject::treeEdits != shape) Control(root, axis, fences);
         else g.Controls(axis);
     }
 }
@@ -614,12 +663,19 @@ void Rebuild(GameObject* root) {
 namespace {
 
 struct RebuildState {
-    std::vector<engine::Ref<GameObject>> dirty;
+    struct Mark {
+        engine::Ref<GameObject> object;
+        bool placeOnly;  // only when its parent holds a layout group (a laid-out copy's root)
+    };
+    std::vector<Mark> dirty;
     std::vector<LayoutWatched*> watched;
     const engine::Engine* engine = nullptr;  // the engine the marks belong to
     bool all = true;
     bool inPass = false;
     size_t rebuilt = 0;
+    uint64_t epoch = 1;        // passes run, from 1
+    uint64_t copiesEpoch = 0;  // the last epoch a laid-out copy was made in
+    std::vector<engine::Ref<GameObject>> copies;  // roots of the laid-out copies of this epoch
 };
 RebuildState& State() {
     static RebuildState s;
@@ -631,38 +687,18 @@ void OnHierarchyChanged(GameObject* object, GameObject* oldParent) {
     LayoutRebuilder::MarkLayoutForRebuild(object);
 }
 
-// A set of objects for one pass: open addressing in one block (the first pass of a new screen
-// marks every object it made).
-class ObjectSet {
-public:
-    explicit ObjectSet(size_t expected) {
-        size_t n = 16;
-        while (n < expected * 2) n *= 2;
-        slots_.assign(n, nullptr);
-    }
-    // True when the object was not in the set yet.
-    bool Insert(const GameObject* o) {
-        for (size_t i = Start(o);; i = (i + 1) & (slots_.size() - 1)) {
-            if (slots_[i] == o) return false;
-            if (!slots_[i]) {
-                slots_[i] = o;
-                return true;
-            }
-        }
-    }
-    bool Contains(const GameObject* o) const {
-        for (size_t i = Start(o);; i = (i + 1) & (slots_.size() - 1)) {
-            if (slots_[i] == o) return true;
-            if (!slots_[i]) return false;
-        }
-    }
+bool HoldsLayoutGroup(const GameObject* o);
 
-private:
-    size_t Start(const GameObject* o) const {
-        return size_t((reinterpret_cast<uintptr_t>(o) * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
-    }
-    std::vector<const GameObject*> slots_;
-};
+// A laid-out copy's object or component switched before it entered the tree: it hears no
+// OnEnable or OnDisable, so what its layout no longer holds is marked here.
+void OnActiveChanged(GameObject* object) { LayoutPass::ActiveChangedInCopy(object); }
+void OnEnabledChanged(Component* component) { LayoutPass::EnabledChangedInCopy(component); }
+
+void ListenToTheTree() {
+    GameObject::hierarchyChanged = &OnHierarchyChanged;
+    GameObject::activeChanged = &OnActiveChanged;
+    Component::enabledChanged = &OnEnabledChanged;
+}
 
 bool HoldsLayoutGroup(const GameObject* o) {
     bool holds = false;
@@ -688,6 +724,11 @@ GameObject* LayoutRootOf(GameObject* o) {
 // marks the parent when the object goes; a component alone is disabled before it is destroyed).
 LayoutWatched::~LayoutWatched() { Unlist(); }
 
+LayoutWatched::LayoutWatched(const LayoutWatched& o)
+    : lastDigest_(o.lastDigest_), cleanEpoch_(o.laidOutOriginal_ ? State().epoch : 0) {
+    if (o.laidOutOriginal_) State().copiesEpoch = State().epoch;
+}
+
 void LayoutWatched::Unlist() {
     if (watchIndex_ < 0) return;
     auto& list = State().watched;
@@ -706,6 +747,11 @@ void LayoutWatched::StartWatching() {
         watchIndex_ = int(s.watched.size());
         s.watched.push_back(this);
     }
+    const bool laidOut = cleanEpoch_ != 0 && cleanEpoch_ == s.epoch;
+    cleanEpoch_ = 0;
+    // A laid-out copy keeps the digest its layout was made with: a field the game changed since
+    // the copy marks at the pass.
+    if (laidOut) return;
     lastDigest_ = LayoutInputsDigest();
     LayoutRebuilder::MarkLayoutForRebuild(LayoutObject());
 }
@@ -718,9 +764,27 @@ void LayoutWatched::StopWatching() {
 
 void LayoutRebuilder::MarkLayoutForRebuild(GameObject* object) {
     auto& s = State();
-    if (!object || s.inPass || s.all) return;
-    if (!s.dirty.empty() && s.dirty.back().get() == object) return;
-    s.dirty.emplace_back(object);
+    // A template's original on the shelf is laid out when it is kept, never by the pass.
+    if (!object || s.inPass || s.all || object->shelved()) return;
+    if (!s.dirty.empty() && s.dirty.back().object.get() == object) {
+        s.dirty.back().placeOnly = false;
+        return;
+    }
+    s.dirty.push_back({engine::Ref<GameObject>(object), false});
+}
+
+void LayoutRebuilder::MarkPlaceInGroup(GameObject* object) {
+    auto& s = State();
+    if (!object || s.inPass || s.all || object->shelved()) return;
+    if (!s.dirty.empty() && s.dirty.back().object.get() == object) return;
+    s.dirty.push_back({engine::Ref<GameObject>(object), true});
+}
+
+uint64_t LayoutRebuilder::epoch() { return State().epoch; }
+void LayoutRebuilder::NoteLaidOutCopy(GameObject* root) {
+    auto& s = State();
+    s.copiesEpoch = s.epoch;
+    if (root && !root->shelved() && !s.inPass) s.copies.emplace_back(root);
 }
 
 void LayoutRebuilder::MarkAllForRebuild() {
@@ -742,7 +806,7 @@ void LayoutPass::RunAll() {
     auto* e = engine::Engine::CurrentOrNull();
     if (!e) return;
     auto& s = State();
-    GameObject::hierarchyChanged = &OnHierarchyChanged;
+    ListenToTheTree();
     if (s.engine != e) {
         // Marks made before this engine's first pass (or for another engine) say nothing.
         s.engine = e;
@@ -764,21 +828,96 @@ void LayoutPass::RunAll() {
         for (GameObject* r : e->RootObjects()) Rebuild(r);
         rebuilt = e->RootObjects().size();
     } else if (!s.dirty.empty()) {
+        // The laid-out copies of this epoch still as they came, each in a parent that holds no
+        // group (a group sizes it): a rebuild around one leaves it alone.
+        ObjectSet fenced(s.copies.size());
+        for (const auto& ref : s.copies) {
+            GameObject* c = ref.get();
+            RectTransform* r = c ? RectOf(c) : nullptr;
+            if (r && r->laidOutCopyRoot() && !c->shelved() && c->parent() && !HoldsLayoutGroup(c->parent()) &&
+                r->anchorMin() == r->anchorMax())
+                fenced.Insert(c);
+        }
+        const Fences fences{s.copies.empty() ? nullptr : &fenced};
         std::vector<GameObject*> roots;
         ObjectSet marked(s.dirty.size());
-        for (const auto& ref : s.dirty)
-            if (GameObject* o = ref.get())
-                if (GameObject* root = LayoutRootOf(o); marked.Insert(root)) roots.push_back(root);
+        for (const auto& mark : s.dirty) {
+            GameObject* o = mark.object.get();
+            if (!o || (mark.placeOnly && !(o->parent() && HoldsLayoutGroup(o->parent())))) continue;
+            if (GameObject* root = LayoutRootOf(o); marked.Insert(root)) roots.push_back(root);
+        }
         for (GameObject* root : roots) {
-            bool inside = false;  // an ancestor is laid out anyway
-            for (GameObject* p = root->parent(); p && !inside; p = p->parent()) inside = marked.Contains(p);
+            // An ancestor is laid out anyway, up to the laid-out copy it is in (left alone by
+            // the ancestor's rebuild).
+            bool inside = false;
+            if (!fences.Around(root))
+                for (GameObject* p = root->parent(); p && !inside; p = p->parent()) {
+                    inside = marked.Contains(p);
+                    if (fences.Around(p)) break;
+                }
             if (inside) continue;
-            Rebuild(root);
+            Rebuild(root, fences);
             ++rebuilt;
         }
     }
     s.dirty.clear();
+    s.copies.clear();
+    // Copies made from here on come out laid out for the next pass.
+    ++s.epoch;
     LayoutRebuilder::EndPass(rebuilt);
+}
+
+void LayoutPass::LayOutOriginal(GameObject* root) {
+    auto* e = engine::Engine::CurrentOrNull();
+    if (!e || !root) return;
+    ListenToTheTree();
+    const bool nested = LayoutRebuilder::inPass();
+    if (!nested) LayoutRebuilder::BeginPass();
+    e->WithShelvedTreeActive(root, [root] {
+        Rebuild(root);
+        // What took part in that layout: its copies start from it. Every rect, shown or not, was
+        // placed in its parent's rectangle.
+        std::vector<GameObject*> stack{root};
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            for (const auto& ch : o->children()) stack.push_back(ch.get());
+            if (!o->activeInHierarchy()) {
+                if (RectTransform* r = RectOf(o)) r->placedOriginal_ = true;
+                continue;
+            }
+            for (const auto& c : o->components()) {
+                if (!c->isActiveAndEnabled()) continue;
+                if (typeid(*c) == typeid(RectTransform)) {
+                    static_cast<RectTransform*>(c.get())->laidOutOriginal_ = true;
+                    static_cast<RectTransform*>(c.get())->placedOriginal_ = true;
+                } else if (auto* w = dynamic_cast<LayoutWatched*>(c.get())) {
+                    w->lastDigest_ = w->LayoutInputsDigest();
+                    w->laidOutOriginal_ = true;
+                }
+            }
+        }
+    });
+    if (!nested) State().inPass = false;
+}
+
+void LayoutPass::ActiveChangedInCopy(GameObject* object) {
+    const auto& s = State();
+    if (s.copiesEpoch != s.epoch) return;
+    RectTransform* r = RectOf(object);
+    if (!r || !r->laidOutCopy()) return;
+    r->cleanEpoch_ = 0;
+    if (r->copyRoot_) LayoutRebuilder::MarkPlaceInGroup(object);
+    else LayoutRebuilder::MarkLayoutForRebuild(object->parent());
+}
+
+void LayoutPass::EnabledChangedInCopy(Component* component) {
+    const auto& s = State();
+    if (s.copiesEpoch != s.epoch) return;
+    auto* w = dynamic_cast<LayoutWatched*>(component);
+    if (!w || w->cleanEpoch_ != s.epoch) return;
+    w->cleanEpoch_ = 0;
+    LayoutRebuilder::MarkLayoutForRebuild(w->LayoutObject());
 }
 
 void LayoutPass::ForceRebuildLayoutImmediate(RectTransform* root) {

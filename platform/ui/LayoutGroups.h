@@ -78,7 +78,14 @@ public:
 protected:
     LayoutGroup() = default;
     LayoutGroup(const LayoutGroup& o)
-        : UIBehaviour(o), ILayoutElement(), ILayoutController(), LayoutWatched(), padding(o.padding), childAlignment(o.childAlignment) {}
+        : UIBehaviour(o), ILayoutElement(), ILayoutController(), LayoutWatched(o), padding(o.padding), childAlignment(o.childAlignment) {
+        // The sizes it tells its parent, as its original's last layout found them.
+        for (int axis = 0; axis < 2; ++axis) {
+            totalMin_[axis] = o.totalMin_[axis];
+            totalPreferred_[axis] = o.totalPreferred_[axis];
+            totalFlexible_[axis] = o.totalFlexible_[axis];
+        }
+    }
     // The fields of the kind of group, for the digest.
     virtual void DigestGroupFields(LayoutDigest& d) const = 0;
     std::vector<RectTransform*> rectChildren() const;
@@ -203,6 +210,13 @@ struct LayoutUtility {
 struct LayoutPass {
     static void RunAll();
     static void ForceRebuildLayoutImmediate(RectTransform* root);
+    // Lays out a template's original on the engine's shelf in its own right, as a root in an
+    // active scene would be, so that its copies come out laid out (LayoutRebuilder.h).
+    static void LayOutOriginal(engine::GameObject* root);
+
+    // Told by the tree when an object or component of a laid-out copy switched before it woke.
+    static void ActiveChangedInCopy(engine::GameObject* object);
+    static void EnabledChangedInCopy(engine::Component* component);
 };
 
 }  // namespace runemarch::platform::ui

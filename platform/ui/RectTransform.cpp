@@ -68,7 +68,45 @@ void RectTransform::MarkIfReshaped(Vec2 amin, Vec2 amax, Vec2 pv, Vec2 sd) {
         LayoutRebuilder::MarkLayoutForRebuild(gameObject());
 }
 
-void RectTransform::OnEnable() { LayoutRebuilder::MarkLayoutForRebuild(gameObject()); }
+RectTransform::RectTransform(const RectTransform& o)
+    : Component(o),
+      anchorMin_(o.anchorMin_),
+      anchorMax_(o.anchorMax_),
+      pivot_(o.pivot_),
+      sizeDelta_(o.sizeDelta_),
+      anchorRef_(o.anchorRef_),
+      lastSize_(o.lastSize_),
+      initialized_(o.initialized_),
+      placedCopy_(o.placedOriginal_),
+      cleanEpoch_(o.laidOutOriginal_ ? LayoutRebuilder::epoch() : 0) {}
+
+bool RectTransform::laidOutCopy() const { return cleanEpoch_ != 0 && cleanEpoch_ == LayoutRebuilder::epoch(); }
+bool RectTransform::laidOutCopyRoot() const {
+    return copyRootEpoch_ != 0 && copyRootEpoch_ == LayoutRebuilder::epoch();
+}
+
+void RectTransform::OnCloned(const CloneMap& map) {
+    copyRoot_ = gameObject() == map.copyRoot();
+    const bool placed = placedCopy_;
+    placedCopy_ = false;
+    if (placed && !copyRoot_) return;
+    if (laidOutCopy() && copyRoot_) {
+        copyRootEpoch_ = cleanEpoch_;
+        LayoutRebuilder::NoteLaidOutCopy(gameObject());
+    }
+    Reanchor();
+}
+
+void RectTransform::OnEnable() {
+    if (laidOutCopy()) {
+        cleanEpoch_ = 0;
+        // Its layout came with the copy; only a group it was placed in still has to place it.
+        if (copyRoot_) LayoutRebuilder::MarkPlaceInGroup(gameObject());
+        return;
+    }
+    cleanEpoch_ = 0;
+    LayoutRebuilder::MarkLayoutForRebuild(gameObject());
+}
 
 void RectTransform::OnDisable() {
     engine::GameObject* o = gameObject();

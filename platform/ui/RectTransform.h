@@ -14,13 +14,18 @@ class RectTransform final : public engine::Component {
     RM_COMPONENT(RectTransform, "RectTransform")
 public:
     RectTransform() = default;
+    // A copy of a laid-out template original (LayoutPass::LayOutOriginal) comes out laid out:
+    // LayoutRebuilder.h says how long that holds.
+    RectTransform(const RectTransform& o);
 
     // Entering or leaving the tree (made, activated, deactivated, destroyed) lays out what
-    // depends on it again at the next layout pass.
+    // depends on it again at the next layout pass; a laid-out copy entering it does not.
     void OnEnable() override;
     void OnDisable() override;
-    // A copy sits at its anchors in its new parent at once, as if it had been built there.
-    void OnCloned(const CloneMap&) override { Reanchor(); }
+    // A copy sits at its anchors in its new parent at once, as if it had been built there. Inside
+    // a laid-out copy only the root moves: every other rect keeps its place in its parent, whose
+    // rectangle is the original's.
+    void OnCloned(const CloneMap& map) override;
 
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
@@ -71,7 +76,14 @@ public:
     // and by every accessor; children follow when this rectangle's size changes).
     void Refresh() const;
 
+    // A copy of a laid-out original whose layout still holds (made since the last pass, not yet
+    // entered the tree): its object entering the tree needs no layout.
+    bool laidOutCopy() const;
+    // The root of a laid-out copy made in this epoch (LayoutRebuilder.h).
+    bool laidOutCopyRoot() const;
+
 private:
+    friend struct LayoutPass;
     engine::Transform& tf() const { return const_cast<RectTransform*>(this)->transform(); }
     Vec2 ComputeAnchorRef() const;
     void Reanchor() const;
@@ -86,6 +98,12 @@ private:
     mutable Vec2 anchorRef_{};
     mutable Vec2 lastSize_{};
     mutable bool initialized_ = false;
+    bool laidOutOriginal_ = false;  // active when its template's original was laid out
+    bool placedOriginal_ = false;   // in a template's original when it was laid out (active or not)
+    bool placedCopy_ = false;       // a copy of such a rect: its place in its parent holds
+    bool copyRoot_ = false;         // the root of a laid-out copy
+    uint64_t cleanEpoch_ = 0;       // a copy of such an original, made in this layout epoch
+    uint64_t copyRootEpoch_ = 0;    // the root of such a copy, made in this layout epoch
 };
 
 // The RectTransform of an object, or nullptr.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,7 @@
 #include "platform/system/Log.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutFile.h"
+#include "platform/ui/LayoutGroups.h"
 #include "tests/support/BattleDriver.h"
 #include "tests/support/HeadlessShotFixture.h"
 
@@ -380,17 +382,107 @@ TEST_F(BattleSceneTest, EveryTemplateCopiesIntoWhatItsFileBuilds) {
         ASSERT_EQ(third.roots.size(), 1u);
         if (t->original()) ++kept;
         for (GameObject* o : engine.FindAll(fromFile.roots.front()->name)) EXPECT_FALSE(o->shelved());
-        const platform::ui::Json want = platform::ui::SaveLayout({fromFile.roots.front()});
-        for (auto* built : {&first, &second, &third}) {
-            ASSERT_EQ(built->roots.size(), 1u);
-            EXPECT_EQ(platform::ui::SaveLayout({built->roots.front()}), want);
-            EXPECT_EQ(built->roots.front()->transform().localPosition, fromFile.roots.front()->transform().localPosition);
-        }
+        GameObject* want = fromFile.roots.front();
+        auto expectSame = [&](const platform::ui::LayoutBuildResult& built) {
+            ASSERT_EQ(built.roots.size(), 1u);
+            EXPECT_EQ(platform::ui::SaveLayout({built.roots.front()}), platform::ui::SaveLayout({want}));
+            EXPECT_EQ(built.roots.front()->transform().localPosition, want->transform().localPosition);
+        };
+        expectSame(first);  // the first build is from the file too
+        // A kept original was laid out once, in its own right: its copies are the build laid out.
+        if (t->original()) platform::ui::LayoutPass::ForceRebuildLayoutImmediate(platform::ui::RectOf(want));
+        expectSame(second);
+        expectSame(third);
         engine.Destroy(parent);
     }
     game().Step();
     EXPECT_GT(kept, 20) << "most templates keep an original";
     for (GameObject* root : engine.RootObjects()) EXPECT_NE(root->name, "TemplateShelf");
+}
+
+// Every shown rectangle of a tree (anchored position, size, world corners) and every shown
+// label's measure: what is hidden is laid out when it is shown.
+std::string LaidOutRects(GameObject* root) {
+    std::string out;
+    std::function<void(GameObject*, const std::string&)> walk = [&](GameObject* o, const std::string& path) {
+        if (!o->activeInHierarchy()) {
+            out += path + " (hidden)\n";
+            return;
+        }
+        if (auto* r = platform::ui::RectOf(o)) {
+            char line[512];
+            Vec3 c[4];
+            r->GetWorldCorners(c);
+            const platform::engine::Vec2 at = r->anchoredPosition();
+            std::snprintf(line, sizeof line, "%s @%.9g,%.9g %.9gx%.9g [%.9g,%.9g %.9g,%.9g]", path.c_str(), at.x, at.y,
+                          r->rect().width, r->rect().height, c[0].x, c[0].y, c[2].x, c[2].y);
+            out += line;
+            if (auto* l = o->GetComponent<platform::ui::Label>(); l && l->isActiveAndEnabled())
+                out += " text " + std::to_string(l->renderedSize().x) + "x" + std::to_string(l->renderedSize().y);
+            out += "\n";
+        }
+        for (const auto& ch : o->children()) walk(ch.get(), path + "/" + ch->name);
+    };
+    walk(root, "");
+    return out;
+}
+
+// A copy of a kept original comes out laid out, and the layout pass leaves it alone but for what
+// the game changes: for every template the shelf keeps, a copy has the very rectangles of a
+// fresh build from its file laid out in full, also when its texts change before the first
+// layout or after it.
+TEST_F(BattleSceneTest, EveryKeptTemplateCopiesLaidOutAsAFullLayoutWould) {
+    namespace fs = std::filesystem;
+    namespace ui = platform::ui;
+    ui::LayoutLibrary library(std::string(RUNEMARCH_SOURCE_DIR) + "/assets/layouts");
+    auto& engine = game().engine();
+    game().Step();
+    auto longer = [](GameObject* root) {
+        for (ui::Label* l : root->GetComponentsInChildren<ui::Label>(true)) l->text += " and a few more words to wrap";
+    };
+    int compared = 0;
+    for (const auto& entry : fs::directory_iterator(std::string(RUNEMARCH_SOURCE_DIR) + "/assets/layouts")) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        auto* t = dynamic_cast<const ui::LayoutTemplate*>(library.FindTemplate(name));
+        ASSERT_NE(t, nullptr);
+        std::vector<GameObject*> parents;
+        auto parent = [&] {
+            GameObject* p = engine.CreateObject("Parent");
+            ui::EnsureRect(p)->SetSizeDelta({700, 900});
+            parents.push_back(p);
+            return p;
+        };
+        // Two pairs at one place, each a build from the file and a copy; the second pair's texts
+        // change right after it is made, the first pair's after its first layout.
+        engine.BeginBuild();
+        t->BuildWithErrors(parent());  // the first build is from the file; the second keeps an original
+        GameObject* fresh[2];
+        GameObject* copy[2];
+        for (int k = 0; k < 2; ++k) {
+            auto built = t->BuildFromDocument(parent());
+            ASSERT_EQ(built.roots.size(), 1u);
+            fresh[k] = built.roots.front();
+            copy[k] = engine.Instantiate(*t, parent());
+        }
+        engine.EndBuild();
+        if (t->original()) {
+            ++compared;
+            longer(fresh[1]);
+            longer(copy[1]);
+            // Only the layout pass: the templates' own components need a scene to start in.
+            ui::LayoutPass::RunAll();
+            for (int k = 0; k < 2; ++k) EXPECT_EQ(LaidOutRects(copy[k]), LaidOutRects(fresh[k])) << "pair " << k;
+            longer(fresh[0]);
+            longer(copy[0]);
+            ui::LayoutPass::RunAll();
+            EXPECT_EQ(LaidOutRects(copy[0]), LaidOutRects(fresh[0])) << "texts changed after the first layout";
+        }
+        for (GameObject* p : parents) engine.Destroy(p);
+    }
+    game().Step();
+    EXPECT_GT(compared, 20);
 }
 
 }  // namespace

@@ -171,5 +171,164 @@ TEST_F(LayoutRebuildTest, AChangeLaysOutOnlyItsOwnColumn) {
     EXPECT_EQ(LayoutRebuilder::rebuiltLastPass(), 2u) << "both columns";
 }
 
+// A reward panel as the popups keep it: a fitted column of a title, a group of rows, a hint and
+// a footer. Its second build keeps an original, laid out once, and copies it.
+constexpr const char* kPanel = R"({
+  "name": "Panel",
+  "rect": {"pivot": [0.5, 1], "pos": [0, 300], "size": [400, 100]},
+  "components": [
+    {"type": "VerticalLayoutGroup", "spacing": 10, "childForceExpandHeight": false},
+    {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}
+  ],
+  "children": [
+    {"name": "Title", "components": [{"type": "Label", "text": "Rewards", "fontSize": 40}]},
+    {"name": "Rows", "components": [{"type": "VerticalLayoutGroup", "childForceExpandHeight": false}],
+     "children": [
+       {"name": "Row0", "components": [{"type": "LayoutElement", "preferredHeight": 50}]},
+       {"name": "Row1", "components": [{"type": "LayoutElement", "preferredHeight": 50}]}
+     ]},
+    {"name": "Hint", "components": [{"type": "Label", "text": "Tap to go on", "fontSize": 30}]},
+    {"name": "Footer", "components": [{"type": "LayoutElement", "preferredHeight": 80}]}
+  ]
+})";
+
+class LaidOutCopyTest : public UiTest {
+protected:
+    LaidOutCopyTest() {
+        std::vector<std::string> errors;
+        panel = ui::ParseLayout(kPanel, "panel.json", "Panel", errors);
+        canvas = MakeCanvas("C", 0);
+        plain = MakeRect("Plain", canvas, {1000, 1500});
+        for (GameObject*& c : columns) {
+            c = MakeRect("Column", canvas, {1000, 1500});
+            c->AddComponent<ui::VerticalLayoutGroup>()->childForceExpandHeight = false;
+        }
+        engine.Destroy(engine.Instantiate(*panel, plain));  // the first build, from the file
+        Frame();
+    }
+    // Built from the file, laid out by the next pass as any new object is.
+    GameObject* Fresh(GameObject* parent) {
+        engine.BeginBuild();
+        auto r = panel->BuildFromDocument(parent);
+        engine.EndBuild();
+        return r.roots.front();
+    }
+    // Every shown rectangle's anchored position, size and world corners, and every shown label's
+    // measure. (What is hidden before its first layout keeps what its original's layout gave it,
+    // where a fresh build keeps what its file says: neither is laid out until it is shown.)
+    static std::string Rects(GameObject* root) {
+        std::ostringstream out;
+        std::function<void(GameObject*, const std::string&)> walk = [&](GameObject* o, const std::string& path) {
+            if (!o->activeInHierarchy()) {
+                out << path << " (hidden)\n";
+                return;
+            }
+            if (auto* r = ui::RectOf(o)) {
+                Vec3 c[4];
+                r->GetWorldCorners(c);
+                out << path << " @" << r->anchoredPosition().x << "," << r->anchoredPosition().y << " "
+                    << r->rect().width << "x" << r->rect().height;
+                for (const Vec3& v : c) out << " " << v.x << "," << v.y;
+                if (auto* l = o->GetComponent<ui::Label>(); l && l->isActiveAndEnabled())
+                    out << " text " << l->renderedSize().x << "x" << l->renderedSize().y;
+                out << "\n";
+            }
+            for (const auto& ch : o->children()) walk(ch.get(), path + "/" + ch->name);
+        };
+        walk(root, "");
+        return out.str();
+    }
+
+    std::shared_ptr<ui::LayoutTemplate> panel;
+    GameObject *canvas, *plain, *columns[2];
+};
+
+TEST_F(LaidOutCopyTest, ACopyComesOutLaidOutAndOnlyItsPlaceInAGroupIsLaidOut) {
+    GameObject* fresh = Fresh(plain);
+    Frame();
+    GameObject* copy = engine.Instantiate(*panel, plain);
+    ASSERT_NE(panel->original(), nullptr);
+    EXPECT_EQ(Rects(copy), Rects(fresh)) << "laid out before any pass";
+    Frame();
+    EXPECT_EQ(LayoutRebuilder::rebuiltLastPass(), 0u) << "nothing left to lay out";
+    EXPECT_EQ(Rects(copy), Rects(fresh));
+    // In a column, the column sizes and places it (a wider panel, laid out again inside).
+    GameObject* freshPlaced = Fresh(columns[0]);
+    Frame();
+    GameObject* placed = engine.Instantiate(*panel, columns[1]);
+    Frame();
+    EXPECT_EQ(LayoutRebuilder::rebuiltLastPass(), 1u) << "the column it went into";
+    EXPECT_EQ(Rects(placed), Rects(freshPlaced));
+    EXPECT_EQ(ui::RectOf(placed)->rect().width, 1000);
+}
+
+// What the game changes in a copy before its first layout, while it is built (before it wakes)
+// or after, lays it out as the same change to a fresh build would.
+TEST_F(LaidOutCopyTest, ChangesBeforeTheFirstPassLayOutAsInAFreshBuild) {
+    struct Case {
+        const char* what;
+        bool beforeWake;
+        std::function<void(GameObject*)> change;
+    };
+    auto label = [](GameObject* p, const char* path) { return p->FindChild(path)->GetComponent<ui::Label>(); };
+    const Case cases[] = {
+        {"a title that wraps", false, [&](GameObject* p) { label(p, "Title")->text = "Rewards for the first win of the day"; }},
+        {"a title set while built", true, [&](GameObject* p) { label(p, "Title")->text = "Rewards for the first win"; }},
+        {"a row hidden while built", true, [](GameObject* p) { p->FindChild("Rows/Row1")->SetActive(false); }},
+        {"a row hidden after", false, [](GameObject* p) { p->FindChild("Rows/Row1")->SetActive(false); }},
+        {"the hint's label switched off while built", true, [&](GameObject* p) { label(p, "Hint")->SetEnabled(false); }},
+        {"a row's height while built", true,
+         [](GameObject* p) { p->FindChild("Rows/Row0")->GetComponent<ui::LayoutElement>()->preferredHeight_ = 90; }},
+        {"a row added", false,
+         [](GameObject* p) {
+             GameObject* row = GameObject::Create("Row2", p->FindChild("Rows"));
+             ui::EnsureRect(row);
+             row->AddComponent<ui::LayoutElement>()->preferredHeight_ = 70;
+         }},
+        {"the panel made wider", false, [](GameObject* p) { ui::RectOf(p)->SetSizeDelta({600, 100}); }},
+        // Its parent is laid out again around it: the copy is only placed, its title laid out.
+        {"a title that wraps, in a parent laid out again", false,
+         [&](GameObject* p) {
+             label(p, "Title")->text = "Rewards for the first win of the day";
+             ui::RectOf(p->parent())->SetSizeDelta({1000, 1600});
+         }},
+        {"in a parent laid out again", false, [](GameObject* p) { ui::RectOf(p->parent())->SetSizeDelta({1000, 1500}); }},
+    };
+    for (const Case& k : cases) {
+        auto make = [&](bool copy) {
+            if (k.beforeWake) engine.BeginBuild();
+            GameObject* p = copy ? engine.Instantiate(*panel, plain) : Fresh(plain);
+            k.change(p);
+            if (k.beforeWake) engine.EndBuild();
+            return p;
+        };
+        GameObject* fresh = make(false);
+        GameObject* copy = make(true);
+        Frame();
+        EXPECT_EQ(Rects(copy), Rects(fresh)) << k.what;
+        engine.Destroy(fresh);
+        engine.Destroy(copy);
+        Frame();
+    }
+}
+
+// An original measured with other glyphs is not copied: the copy measures with the new ones.
+TEST_F(LaidOutCopyTest, NewFontMetricsBuildTheOriginalAgain) {
+    struct Wide final : ui::FontMetrics {
+        float LineHeight(const std::string&, float size) override { return size * 1.5f; }
+        float Advance(const std::string&, float size, std::string_view) override { return size; }
+    } wide;
+    engine.Instantiate(*panel, plain);
+    GameObject* kept = panel->original();
+    ASSERT_NE(kept, nullptr);
+    ui::FontMetrics::Install(&wide);
+    GameObject* fresh = Fresh(plain);
+    GameObject* copy = engine.Instantiate(*panel, plain);
+    Frame();
+    EXPECT_NE(panel->original(), kept);
+    EXPECT_EQ(Rects(copy), Rects(fresh));
+    ui::FontMetrics::Install(nullptr);
+}
+
 }  // namespace
 }  // namespace runemarch::test
