@@ -4,6 +4,7 @@
 #include "app/AppManager.h"
 #include "app/ShellLinks.h"
 #include "app/SoundManager.h"
+#include "data/AssetsManager.h"
 #include "data/ScriptableObjectsLoader.h"
 #include "platform/analytics/AppEvents.h"
 #include "platform/engine/Engine.h"
@@ -131,6 +132,7 @@ void StartSceneController::PrefetchFirstScene() {
     // The menu's build then finds its pictures decoded instead of decoding them in the frame
     // that hands the brand intro over to it.
     Engine::Current().PrefetchScene(FirstSceneIndex());
+    AssetsManager::PrefetchAtlases();
 }
 
 void StartSceneController::OnDestroy() {

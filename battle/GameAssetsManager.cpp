@@ -17,7 +17,13 @@ const std::vector<const platform::engine::Template*>& NoTemplates() {
 
 GameAssetsManager* GameAssetsManager::instance() { return Instance().get(); }
 
-void GameAssetsManager::Awake() { Instance() = this; }
+void GameAssetsManager::Awake() {
+    Instance() = this;
+    // A battle's first frame makes every card of both decks and their ability icons: their
+    // originals are made while the scene loads, so even the session's first battle copies them.
+    if (cardDefaultPrefab) cardDefaultPrefab->Prepare();
+    if (typeIconPrefab) typeIconPrefab->Prepare();
+}
 
 void GameAssetsManager::OnDestroy() {
     if (Instance().get() == this) Instance().reset();

@@ -1,5 +1,7 @@
 #include "data/AssetsManager.h"
 
+#include <future>
+
 #include <array>
 #include <map>
 #include <memory>
@@ -67,7 +69,10 @@ std::unique_ptr<LayoutLibrary>& OwnLibrary() {
 struct BundleAtlas {
     std::weak_ptr<platform::assets::AssetBundle> bundle;
     AtlasRef atlas;
+    std::shared_future<AtlasRef> decoding;  // a prefetch on its way (atlas empty until taken)
 };
+
+constexpr std::string_view kBundleAtlases[] = {"GameIcons", "Summons", "ResourcesIcons"};
 std::map<std::string, BundleAtlas, std::less<>>& BundleAtlases() {
     static std::map<std::string, BundleAtlas, std::less<>> atlases;
     return atlases;
@@ -144,11 +149,31 @@ AtlasRef AssetsManager::Atlas(AtlasRef AssetsManager::*field, std::string_view s
     auto& known = BundleAtlases();
     auto it = known.find(section);
     if (it == known.end() || it->second.bundle.lock() != bundle) {
-        BundleAtlas loaded{bundle, platform::assets::SpriteAtlas::LoadFromBundle(bundle.get(), section)};
+        BundleAtlas loaded{bundle, platform::assets::SpriteAtlas::LoadFromBundle(bundle.get(), section), {}};
         it = known.insert_or_assign(std::string(section), std::move(loaded)).first;
+    } else if (!it->second.atlas && it->second.decoding.valid()) {
+        it->second.atlas = it->second.decoding.get();  // waits for the worker if it is not done
+        it->second.decoding = {};
     }
     atlas = it->second.atlas;
     return atlas;
+}
+
+void AssetsManager::PrefetchAtlases() {
+    const std::shared_ptr<platform::assets::AssetBundle>& bundle = SpriteStorage::spriteData;
+    if (!bundle) return;
+    auto& known = BundleAtlases();
+    for (std::string_view section : kBundleAtlases) {
+        auto it = known.find(section);
+        if (it != known.end() && it->second.bundle.lock() == bundle) continue;  // decoded or on its way
+        std::shared_ptr<platform::assets::AssetBundle> source = bundle;
+        std::string name(section);
+        std::shared_future<AtlasRef> decoding =
+            std::async(std::launch::async, [source, name] {
+                return platform::assets::SpriteAtlas::LoadFromBundle(source.get(), name);
+            }).share();
+        known.insert_or_assign(std::move(name), BundleAtlas{bundle, nullptr, std::move(decoding)});
+    }
 }
 
 AtlasRef AssetsManager::GameIcons() { return Atlas(&AssetsManager::gameIcons, "GameIcons"); }

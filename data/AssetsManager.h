@@ -63,6 +63,10 @@ public:
     static AtlasRef GameIcons();
     static AtlasRef Summons();
     static AtlasRef ResourcesIcons();
+    // Starts decoding those three atlases from the open sprite bundle on worker threads, so the
+    // first screen that shows one (a fresh profile's first battle) finds it decoded instead of
+    // decoding it in one of its frames; the first lookup waits for a decode still on its way.
+    static void PrefetchAtlases();
 
     // Templates (null, logged, when missing).
     static const Template* VictoryPopUp();

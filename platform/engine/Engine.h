@@ -68,6 +68,10 @@ public:
     // Builds the tree under parent (or as a root when null) and returns its root. Called while
     // the engine holds Awake back; the engine wakes the tree afterwards.
     virtual GameObject* Build(GameObject* parent) const = 0;
+    // Readies the template for many builds to come (a screen about to make dozens of copies at
+    // once): a template that keeps a built original to copy makes it now, while the screen
+    // loads, instead of at its second build. Builds give the same trees either way.
+    virtual void Prepare() const {}
 };
 
 struct SceneInfo {

@@ -414,31 +414,44 @@ bool KeepableOriginal(GameObject* root) {
 }  // namespace
 
 GameObject* LayoutTemplate::CopyOfOriginal(GameObject* parent) const {
-    if (original_.refused) return nullptr;
     auto* engine = engine::Engine::CurrentOrNull();
     if (!engine) return nullptr;
+    GameObject* kept = KeptOriginal(*engine, false);
+    return kept ? engine->Copy(kept, parent) : nullptr;
+}
+
+void LayoutTemplate::Prepare() const {
+    auto* engine = engine::Engine::CurrentOrNull();
+    if (!engine) return;
+    engine->BeginBuild();
+    KeptOriginal(*engine, true);
+    engine->EndBuild();
+}
+
+GameObject* LayoutTemplate::KeptOriginal(engine::Engine& engine, bool now) const {
+    if (original_.refused) return nullptr;
     const void* links[3] = {AssetLinks::sprites, AssetLinks::templates, AssetLinks::assets};
     GameObject* kept = original_.root.get();
     // An original laid out with other glyphs is built again rather than laid out once more: a
     // copy is laid out as a fresh build would be.
-    if (kept && (kept->root() != engine->TemplateShelf() || !std::equal(links, links + 3, original_.links) ||
+    if (kept && (kept->root() != engine.TemplateShelf() || !std::equal(links, links + 3, original_.links) ||
                  original_.metrics != FontMetrics::generation())) {
-        engine->Destroy(kept);
+        engine.Destroy(kept);
         original_.root.reset();
         kept = nullptr;
     }
     if (!kept) {
         // Most templates (scenes, one-off popups) are built once: only the second build keeps one.
-        if (++original_.builds < 2) return nullptr;
+        if (!now && ++original_.builds < 2) return nullptr;
         if (document_.contains("objects")) {
             original_.refused = true;
             return nullptr;
         }
-        LayoutBuildResult r = BuildFromDocument(engine->TemplateShelf());
+        LayoutBuildResult r = BuildFromDocument(engine.TemplateShelf());
         if (!r.errors.empty() || r.roots.size() != 1 || !KeepableOriginal(r.roots.front())) {
             // Built from the document every time, each build reporting its own errors.
             original_.refused = true;
-            for (GameObject* root : r.roots) engine->Destroy(root);
+            for (GameObject* root : r.roots) engine.Destroy(root);
             return nullptr;
         }
         kept = r.roots.front();
@@ -448,7 +461,7 @@ GameObject* LayoutTemplate::CopyOfOriginal(GameObject* parent) const {
         original_.metrics = FontMetrics::generation();
         std::copy(links, links + 3, original_.links);
     }
-    return engine->Copy(kept, parent);
+    return kept;
 }
 
 LayoutBuildResult LayoutTemplate::BuildWithErrors(GameObject* parent) const {

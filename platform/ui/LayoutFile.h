@@ -45,7 +45,8 @@ Json SaveLayout(const std::vector<const GameObject*>& roots, std::vector<std::st
 // not stretch with its parent (so it lays out the same under any parent) and only copyable
 // components keeps an original; the others build from the document every time. The original
 // is dropped when the asset links it resolved against, or the font metrics, are replaced. The
-// original is laid out once when kept, so a copy comes out laid out (LayoutRebuilder.h).
+// original is laid out once when kept, so a copy comes out laid out (LayoutRebuilder.h). A
+// screen that makes many copies at once asks for the original as it loads (Prepare).
 class LayoutTemplate final : public engine::Template {
 public:
     LayoutTemplate(std::string name, std::string file, Json document)
@@ -56,6 +57,8 @@ public:
     LayoutBuildResult BuildWithErrors(GameObject* parent) const;
     // Always from the document, never from a kept original.
     LayoutBuildResult BuildFromDocument(GameObject* parent) const;
+    // Keeps the original now (in the current engine), when the template may keep one.
+    void Prepare() const override;
     const std::string& file() const { return file_; }
     const Json& document() const { return document_; }
     // The kept original, if any (tests).
@@ -63,6 +66,9 @@ public:
 
 private:
     GameObject* CopyOfOriginal(GameObject* parent) const;
+    // The kept original, made first when `now` or at the second build; nullptr when the
+    // template builds from its document.
+    GameObject* KeptOriginal(engine::Engine& engine, bool now) const;
 
     std::string name_, file_;
     Json document_;

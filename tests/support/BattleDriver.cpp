@@ -175,6 +175,16 @@ HeadlessGame::~HeadlessGame() {
 }
 
 bool HeadlessGame::BootToFirstBattle() {
+    if (!BootToFirstBattleScene()) return false;
+    game_->Step(2);
+    if (!GameController::instance()) {
+        error_ = "the battle scene has no turn loop";
+        return false;
+    }
+    return true;
+}
+
+bool HeadlessGame::BootToFirstBattleScene() {
     if (!BootGame(game_->engine())) {
         error_ = "the game did not boot";
         return false;
@@ -186,11 +196,6 @@ bool HeadlessGame::BootToFirstBattle() {
     if (scene != 2 && scene != 4 && scene != 5) {
         auto* loader = ScriptableObjectsLoader::instance.get();
         error_ = "boot went to scene " + std::to_string(scene) + (loader ? " " + loader->LoadError() : "");
-        return false;
-    }
-    game_->Step(2);
-    if (!GameController::instance()) {
-        error_ = "the battle scene has no turn loop";
         return false;
     }
     return true;

@@ -84,6 +84,8 @@ public:
     // The battle's own tests play it without the tutorial guide (it is taken out right after the
     // boot, so the game answers as one with no tutorial); the tutorial's tests keep it.
     bool BootToFirstBattle();
+    // The same, up to the frame that loads the battle scene: the next frame is the battle's first.
+    bool BootToFirstBattleScene();
     void KeepTutorial(bool keep = true) { keepTutorial_ = keep; }
     // Loads the battle scene of the current layout mode for the given campaign level.
     bool EnterBattle(int32_t episode, int32_t level);

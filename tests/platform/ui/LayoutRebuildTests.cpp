@@ -312,6 +312,25 @@ TEST_F(LaidOutCopyTest, ChangesBeforeTheFirstPassLayOutAsInAFreshBuild) {
     }
 }
 
+// A template prepared as its screen loads keeps its original at once: even its first build is
+// a copy, and the copy is what a build from the file lays out to.
+TEST_F(LaidOutCopyTest, APreparedTemplateCopiesFromItsFirstBuild) {
+    std::vector<std::string> errors;
+    auto fresh = ui::ParseLayout(kPanel, "panel.json", "Panel", errors);
+    ASSERT_TRUE(fresh) << errors.front();
+    fresh->Prepare();
+    GameObject* kept = fresh->original();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(engine.FindAll("Panel").empty()) << "the original stays on the shelf";
+    GameObject* built = Fresh(plain);
+    GameObject* copy = engine.Instantiate(*fresh, plain);
+    EXPECT_EQ(fresh->original(), kept);
+    Frame();
+    EXPECT_EQ(Rects(copy), Rects(built));
+    fresh->Prepare();
+    EXPECT_EQ(fresh->original(), kept) << "prepared once";
+}
+
 // An original measured with other glyphs is not copied: the copy measures with the new ones.
 TEST_F(LaidOutCopyTest, NewFontMetricsBuildTheOriginalAgain) {
     struct Wide final : ui::FontMetrics {
