@@ -101,6 +101,31 @@ TEST_F(AssetsManagerTest, AtlasesLeftEmptyComeFromTheBundle) {
     EXPECT_TRUE(AssetsManager::GameIcons()->Contains("Range_Fire"));
 }
 
+// Decoded ahead on workers (before any registry exists), the atlases are what a lookup would
+// have decoded; a new bundle is decoded again, and nothing is decoded without one.
+TEST_F(AssetsManagerTest, PrefetchedAtlasesAreTheBundlesAtlases) {
+    AssetsManager::PrefetchAtlases();  // no bundle yet: nothing to do
+    SpriteStorage::Setup(MakeBundle({"GameIcons/Melee_Default", "GameIcons/Range_Fire", "Summons/Star_big"}));
+    AssetsManager::PrefetchAtlases();
+    AssetsManager::PrefetchAtlases();  // already on its way
+    MakeRegistry();
+    auto icons = AssetsManager::GameIcons();
+    ASSERT_TRUE(icons);
+    EXPECT_EQ(icons->spriteCount(), 2u);
+    EXPECT_TRUE(icons->GetSprite("Range_Fire"));
+    ASSERT_TRUE(AssetsManager::Summons());
+    EXPECT_TRUE(AssetsManager::Summons()->Contains("Star_big"));
+    ASSERT_TRUE(AssetsManager::ResourcesIcons());
+    EXPECT_EQ(AssetsManager::ResourcesIcons()->spriteCount(), 0u);
+
+    SpriteStorage::Setup(MakeBundle({"GameIcons/Heal"}));
+    AssetsManager::PrefetchAtlases();
+    MakeRegistry("AfterNewBundle");
+    ASSERT_TRUE(AssetsManager::GameIcons());
+    EXPECT_TRUE(AssetsManager::GameIcons()->Contains("Heal"));
+    EXPECT_FALSE(AssetsManager::GameIcons()->Contains("Range_Fire"));
+}
+
 TEST_F(AssetsManagerTest, SceneFilesSetTheFieldsByName) {
     RegisterAssetComponents();
     std::vector<std::string> errors;
