@@ -170,12 +170,15 @@ BENCHMARK(BM_HeadlessBattle)->Unit(benchmark::kMillisecond)->Iterations(3);
 // counts these frames and nothing else.
 [[gnu::noinline]] void StepBattleFirstFrame(HeadlessGame& headless) { headless.game().Step(); }
 
-void BM_BattleFirstFrame(benchmark::State& state) {
+// Times the first frame of the battle that `setUp` leaves loaded, once an iteration, and reports
+// the fastest, median and slowest.
+template <class SetUp>
+void TimeFirstFrames(benchmark::State& state, SetUp setUp) {
     runemarch::platform::system::SetLogSink([](runemarch::platform::system::LogLevel, std::string_view) {});
     std::vector<double> frames;
     for (auto _ : state) {
         state.PauseTiming();
-        auto headless = SetUpBattle(state);
+        std::unique_ptr<HeadlessGame> headless = setUp();
         if (!headless) break;
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
@@ -192,20 +195,21 @@ void BM_BattleFirstFrame(benchmark::State& state) {
     state.counters["first_frame_median_ms"] = frames[frames.size() / 2] * 1000.0;
     state.counters["first_frame_max_ms"] = frames.back() * 1000.0;
 }
+
+void BM_BattleFirstFrame(benchmark::State& state) {
+    TimeFirstFrames(state, [&state] { return SetUpBattle(state); });
+}
 BENCHMARK(BM_BattleFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The first frame of a session's first battle: a fresh profile boots into its first battle, so
 // nothing of the battle has been built in this engine before (its templates copy what the scene's
 // load prepared).
 void BM_SessionFirstBattleFirstFrame(benchmark::State& state) {
-    runemarch::platform::system::SetLogSink([](runemarch::platform::system::LogLevel, std::string_view) {});
-    std::vector<double> frames;
-    for (auto _ : state) {
-        state.PauseTiming();
+    TimeFirstFrames(state, [&state]() -> std::unique_ptr<HeadlessGame> {
         auto headless = std::make_unique<HeadlessGame>(4242);
         if (!headless->BootToFirstBattleScene()) {
             state.SkipWithError(headless->error().c_str());
-            break;
+            return nullptr;
         }
         // In the game the brand intro's two seconds let the start-up's atlas decodes finish on
         // their workers (AssetsManager::PrefetchAtlases); here frames run back to back, so they
@@ -213,20 +217,8 @@ void BM_SessionFirstBattleFirstFrame(benchmark::State& state) {
         runemarch::AssetsManager::GameIcons();
         runemarch::AssetsManager::Summons();
         runemarch::AssetsManager::ResourcesIcons();
-        state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        StepBattleFirstFrame(*headless);
-        frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        state.PauseTiming();
-        headless.reset();
-        state.ResumeTiming();
-    }
-    runemarch::platform::system::SetLogSink(nullptr);
-    if (frames.empty()) return;
-    std::sort(frames.begin(), frames.end());
-    state.counters["first_frame_min_ms"] = frames.front() * 1000.0;
-    state.counters["first_frame_median_ms"] = frames[frames.size() / 2] * 1000.0;
-    state.counters["first_frame_max_ms"] = frames.back() * 1000.0;
+        return headless;
+    });
 }
 BENCHMARK(BM_SessionFirstBattleFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
