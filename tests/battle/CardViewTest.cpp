@@ -84,13 +84,14 @@ protected:
         return o;
     }
 
-    std::vector<std::string> IconNames() const {
+    // The names of an object's children that are not on their way out.
+    static std::vector<std::string> LiveChildNames(const GameObject* parent) {
         std::vector<std::string> out;
-        GameObject* row = view->typeIcons.get();
-        for (int i = 0; i < row->childCount(); ++i)
-            if (!row->GetChild(i)->destroyPending()) out.push_back(row->GetChild(i)->name);
+        for (int i = 0; i < parent->childCount(); ++i)
+            if (!parent->GetChild(i)->destroyPending()) out.push_back(parent->GetChild(i)->name);
         return out;
     }
+    std::vector<std::string> IconNames() const { return LiveChildNames(view->typeIcons.get()); }
     float IconHeight(int index) const {
         return view->typeIcons->GetChild(index)->GetComponent<ui::LayoutElement>()->preferredHeight_;
     }
@@ -386,13 +387,7 @@ protected:
         return card;
     }
 
-    std::vector<std::string> EffectNames() const {
-        std::vector<std::string> out;
-        GameObject* root = fx->fxRoot.get();
-        for (int i = 0; i < root->childCount(); ++i)
-            if (!root->GetChild(i)->destroyPending()) out.push_back(root->GetChild(i)->name);
-        return out;
-    }
+    std::vector<std::string> EffectNames() const { return LiveChildNames(fx->fxRoot.get()); }
 
     std::vector<std::shared_ptr<ui::LayoutTemplate>> templates;
 };
